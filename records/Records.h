@@ -1,0 +1,39 @@
+// The two record files: "rec.bin" holds the best level, "speed.bin" the tempo
+// setting, 3 bytes each, in the working directory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace pellamo::records {
+
+inline constexpr const char* BestFileName = "rec.bin";
+inline constexpr const char* SpeedFileName = "speed.bin";
+
+// A record file that can be neither opened nor created. what() is the text
+// the error box shows: "ファイル rec.bin を作成できません."
+class RecordFileError : public std::runtime_error {
+public:
+    explicit RecordFileError(const std::string& fileName);
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+};
+
+// Reads Best from "rec.bin", then Speed from "speed.bin". A value byte the
+// file lacks keeps its prior content; a file that cannot be opened gives the
+// default (0, 3) and is created holding it. Throws RecordFileError when a
+// file can be neither opened nor created. `folder` empty means the working
+// directory.
+void LoadRecords(std::int16_t& best, std::uint8_t& speed,
+                 const std::filesystem::path& folder = {});
+
+// Replace the record file whole, so that a crash leaves the old or the new
+// record and never a torn one. Throws RecordFileError on failure.
+void SaveBest(std::int16_t best, const std::filesystem::path& folder = {});
+void SaveSpeed(std::uint8_t speed, const std::filesystem::path& folder = {});
+
+}  // namespace pellamo::records
