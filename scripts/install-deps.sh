@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs that are not there yet.
+#   install-deps.sh play   what building and playing need
+#   install-deps.sh test   that, plus what the test suite needs
+set -euo pipefail
+
+play_packages=(
+  cmake g++ make pkg-config
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
+  fonts-ipafont-gothic
+)
+test_packages=(
+  googletest libgtest-dev libgmock-dev
+  xvfb libx11-dev libxtst-dev x11-utils
+  clang libclang-rt-dev valgrind
+  desktop-file-utils appstream dpkg-dev file
+)
+
+wanted=("${play_packages[@]}")
+if [[ "${1:-play}" == test ]]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game twice (plain, and with the address
+# and undefined-behaviour sanitizers) and runs the whole test suite on each.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+
+jobs=$(nproc)
+run_suite() {
+  local folder=$1; shift
+  cmake -S . -B "$folder" -DPELLAMO_TESTS=ON "$@" >/dev/null
+  cmake --build "$folder" -j "$jobs"
+  ctest --test-dir "$folder" -j "$jobs" --output-on-failure --timeout 600
+}
+
+echo "== Build and test =="
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== Build and test with -fsanitize=address,undefined =="
+run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPELLAMO_SANITIZE=ON
