@@ -12,6 +12,10 @@ namespace pellamo::records {
 inline constexpr const char* BestFileName = "rec.bin";
 inline constexpr const char* SpeedFileName = "speed.bin";
 
+// The values a record file is created with when it cannot be opened.
+inline constexpr std::int16_t DefaultBest = 0;
+inline constexpr std::uint8_t DefaultSpeed = 3;
+
 // A record file that can be neither opened nor created. what() is the text
 // the error box shows: "ファイル rec.bin を作成できません."
 class RecordFileError : public std::runtime_error {

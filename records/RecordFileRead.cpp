@@ -1,0 +1,40 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "RecordFileIo.h"
+#include "UniqueFd.h"
+
+namespace pellamo::records {
+
+std::optional<std::size_t> ReadRecordFile(const std::filesystem::path& path, RecordBytes& bytes)
+{
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        return std::nullopt;
+    }
+    // Linux lets a folder be opened read-only, but it can never hold a record.
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+
+    // A short read is not an error: whatever arrived is used and the rest of
+    // the value keeps what the caller had.
+    std::size_t count = 0;
+    while (count < bytes.size()) {
+        const ssize_t got = ::read(file.Get(), bytes.data() + count, bytes.size() - count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+    }
+    return count;
+}
+
+}  // namespace pellamo::records

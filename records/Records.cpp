@@ -1,0 +1,54 @@
+#include "Records.h"
+
+#include "RecordFileIo.h"
+#include "RecordLayout.h"
+
+namespace pellamo::records {
+namespace {
+
+// Reads one record over `value`, or, when its file cannot be opened, gives
+// `value` the default and creates the file holding it. An existing file is
+// never rewritten here, so a long or odd file survives until a real save.
+template <typename Value, typename Decode, typename Encode>
+void LoadOne(const std::filesystem::path& folder, const char* fileName, Value& value,
+             Value defaultValue, Decode decode, Encode encode)
+{
+    RecordBytes bytes{};
+    if (const auto count = ReadRecordFile(folder / fileName, bytes)) {
+        value = decode(bytes.data(), *count, value);
+        return;
+    }
+    value = defaultValue;
+    if (!WriteRecordFile(folder, fileName, encode(value))) {
+        throw RecordFileError(fileName);
+    }
+}
+
+}  // namespace
+
+RecordFileError::RecordFileError(const std::string& fileName)
+    : std::runtime_error("ファイル " + fileName + " を作成できません."), fileName_(fileName)
+{
+}
+
+void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem::path& folder)
+{
+    LoadOne(folder, BestFileName, best, DefaultBest, DecodeBest, EncodeBest);
+    LoadOne(folder, SpeedFileName, speed, DefaultSpeed, DecodeSpeed, EncodeSpeed);
+}
+
+void SaveBest(std::int16_t best, const std::filesystem::path& folder)
+{
+    if (!WriteRecordFile(folder, BestFileName, EncodeBest(best))) {
+        throw RecordFileError(BestFileName);
+    }
+}
+
+void SaveSpeed(std::uint8_t speed, const std::filesystem::path& folder)
+{
+    if (!WriteRecordFile(folder, SpeedFileName, EncodeSpeed(speed))) {
+        throw RecordFileError(SpeedFileName);
+    }
+}
+
+}  // namespace pellamo::records

@@ -1,0 +1,134 @@
+// A folder that does not allow new files. Each case runs in a child process
+// as an unprivileged user, since root would ignore the permission bits.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "Records.h"
+#include "TempFolder.h"
+#include "UnprivilegedRun.h"
+
+namespace pellamo::records {
+namespace {
+
+using testing::Bytes;
+using testing::ChildOutcome;
+using testing::ChildStatus;
+using testing::ListNames;
+using testing::ReadBytes;
+using testing::RunUnprivileged;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// Lays out files in a subfolder, then takes away write access to the
+// subfolder just before the case runs.
+class ReadOnlyFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The unprivileged child must be able to reach the subfolder.
+        std::filesystem::permissions(root_.Path(), std::filesystem::perms::all &
+                                                       ~std::filesystem::perms::group_write &
+                                                       ~std::filesystem::perms::others_write);
+        std::filesystem::create_directory(folder_);
+    }
+
+    ChildOutcome RunReadOnly(const std::function<void(std::int16_t&, std::uint8_t&)>& action)
+    {
+        std::filesystem::permissions(folder_, static_cast<std::filesystem::perms>(0555));
+        return RunUnprivileged(folder_, action);
+    }
+
+    // Writable or read-only for the child, whoever runs the test.
+    void PutRecord(const char* name, const Bytes& bytes, bool childMayWrite)
+    {
+        WriteBytes(folder_ / name, bytes);
+        if (childMayWrite) {
+            testing::GiveToUnprivilegedUser(folder_ / name);
+        }
+        std::filesystem::permissions(folder_ / name,
+                                     static_cast<std::filesystem::perms>(childMayWrite ? 0644 : 0444));
+    }
+
+    ino_t InodeOf(const char* name) const
+    {
+        struct stat info {};
+        EXPECT_EQ(::stat((folder_ / name).c_str(), &info), 0);
+        return info.st_ino;
+    }
+
+    TempFolder root_;
+    std::filesystem::path folder_ = root_ / "records";
+};
+
+#define SKIP_IF_UNSUPPORTED(outcome)                                              \
+    if ((outcome).status == ChildStatus::Unsupported) {                           \
+        GTEST_SKIP() << "no read-only folder possible here: " << (outcome).message; \
+    }
+
+TEST_F(ReadOnlyFolder, FirstStartCannotCreateRecAndSaysSo)
+{
+    const ChildOutcome outcome = RunReadOnly([&](std::int16_t& best, std::uint8_t& speed) {
+        LoadRecords(best, speed, folder_);
+    });
+    SKIP_IF_UNSUPPORTED(outcome);
+
+    ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
+    EXPECT_EQ(outcome.errorFileName, "rec.bin");
+    EXPECT_EQ(outcome.message, "ファイル rec.bin を作成できません.");
+    EXPECT_TRUE(ListNames(folder_).empty());
+}
+
+TEST_F(ReadOnlyFolder, ExistingRecordsAreRead)
+{
+    PutRecord("rec.bin", {0x2A, 0x01, 0x00}, false);
+    PutRecord("speed.bin", {0x07, 0x00, 0x00}, false);
+
+    const ChildOutcome outcome = RunReadOnly([&](std::int16_t& best, std::uint8_t& speed) {
+        LoadRecords(best, speed, folder_);
+    });
+    SKIP_IF_UNSUPPORTED(outcome);
+
+    ASSERT_EQ(outcome.status, ChildStatus::Returned) << outcome.message;
+    EXPECT_EQ(outcome.best, 0x012A);
+    EXPECT_EQ(outcome.speed, 7);
+}
+
+TEST_F(ReadOnlyFolder, SaveOverwritesAWritableRecordInPlace)
+{
+    // A long file also shows that the in-place write cuts it to 3 bytes.
+    PutRecord("rec.bin", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, true);
+    PutRecord("speed.bin", {0x03, 0x00, 0x00, 0x09}, true);
+    const ino_t recInode = InodeOf("rec.bin");
+
+    const ChildOutcome outcome = RunReadOnly([&](std::int16_t&, std::uint8_t&) {
+        SaveBest(-300, folder_);
+        SaveSpeed(9, folder_);
+    });
+    SKIP_IF_UNSUPPORTED(outcome);
+
+    ASSERT_EQ(outcome.status, ChildStatus::Returned) << outcome.message;
+    EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), (Bytes{0xD4, 0xFE, 0x00}));
+    EXPECT_EQ(ReadBytes(folder_ / "speed.bin"), (Bytes{0x09, 0x00, 0x00}));
+    EXPECT_EQ(InodeOf("rec.bin"), recInode);
+    EXPECT_EQ(ListNames(folder_), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+}
+
+TEST_F(ReadOnlyFolder, SaveOfAReadOnlyRecordFailsAndKeepsTheOldOne)
+{
+    const Bytes oldRecord{0x64, 0x00, 0x00};
+    PutRecord("rec.bin", oldRecord, false);
+
+    const ChildOutcome outcome = RunReadOnly([&](std::int16_t&, std::uint8_t&) {
+        SaveBest(101, folder_);
+    });
+    SKIP_IF_UNSUPPORTED(outcome);
+
+    ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
+    EXPECT_EQ(outcome.errorFileName, "rec.bin");
+    EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), oldRecord);
+    EXPECT_EQ(ListNames(folder_), std::vector<std::string>{"rec.bin"});
+}
+
+}  // namespace
+}  // namespace pellamo::records

@@ -1,0 +1,167 @@
+// SaveBest and SaveSpeed: exact bytes, whole replacement of whatever file was
+// there, no temporary files left behind, and sensible permissions.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <optional>
+
+#include "Records.h"
+#include "TempFolder.h"
+
+namespace pellamo::records {
+namespace {
+
+using testing::Bytes;
+using testing::ListNames;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// What the folder holds before a save: nothing, an empty file, a normal
+// record, or a long file that only a save may cut down.
+const std::optional<Bytes> FormerContents[] = {
+    std::nullopt,
+    Bytes{},
+    Bytes{0x11, 0x22, 0x33},
+    Bytes{0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE},
+};
+
+struct BestCase {
+    std::int16_t best;
+    Bytes expected;
+};
+
+void PrintTo(const BestCase& c, std::ostream* out) { *out << "best " << c.best; }
+
+class SaveBestBytes : public ::testing::TestWithParam<BestCase> {};
+
+TEST_P(SaveBestBytes, WritesExactlyThreeBytesOverAnyFormerFile)
+{
+    const BestCase& c = GetParam();
+    for (const auto& former : FormerContents) {
+        SCOPED_TRACE(former ? std::to_string(former->size()) + " former bytes" : "no former file");
+        TempFolder folder;
+        if (former) {
+            WriteBytes(folder / "rec.bin", *former);
+        }
+
+        SaveBest(c.best, folder.Path());
+
+        EXPECT_EQ(ReadBytes(folder / "rec.bin"), c.expected);
+        EXPECT_EQ(ListNames(folder.Path()), std::vector<std::string>{"rec.bin"});
+        std::int16_t loaded = 0x5A5A;
+        std::uint8_t speed = 0;
+        LoadRecords(loaded, speed, folder.Path());
+        EXPECT_EQ(loaded, c.best);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveBestBytes,
+                         ::testing::Values(BestCase{0, {0x00, 0x00, 0x00}},
+                                           BestCase{1, {0x01, 0x00, 0x00}},
+                                           BestCase{255, {0xFF, 0x00, 0x00}},
+                                           BestCase{256, {0x00, 0x01, 0x00}},
+                                           BestCase{500, {0xF4, 0x01, 0x00}},
+                                           BestCase{501, {0xF5, 0x01, 0x00}},
+                                           BestCase{-1, {0xFF, 0xFF, 0x00}},
+                                           BestCase{-300, {0xD4, 0xFE, 0x00}},
+                                           BestCase{32767, {0xFF, 0x7F, 0x00}},
+                                           BestCase{-32768, {0x00, 0x80, 0x00}}));
+
+TEST(SaveSpeed, WritesExactlyThreeBytesOverAnyFormerFile)
+{
+    const std::uint8_t speeds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255};
+    for (const std::uint8_t value : speeds) {
+        for (const auto& former : FormerContents) {
+            SCOPED_TRACE(::testing::Message() << "speed " << int{value} << ", "
+                                              << (former ? former->size() : 0) << " former bytes");
+            TempFolder folder;
+            if (former) {
+                WriteBytes(folder / "speed.bin", *former);
+            }
+
+            SaveSpeed(value, folder.Path());
+
+            EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{value, 0x00, 0x00}));
+            EXPECT_EQ(ListNames(folder.Path()), std::vector<std::string>{"speed.bin"});
+        }
+    }
+}
+
+TEST(SaveRecords, EachSaveTouchesOnlyItsOwnFile)
+{
+    TempFolder folder;
+    const Bytes oldRec{0x07, 0x00, 0x00};
+    const Bytes oldSpeed{0x05, 0x00, 0x00};
+    WriteBytes(folder / "rec.bin", oldRec);
+    WriteBytes(folder / "speed.bin", oldSpeed);
+
+    SaveBest(8, folder.Path());
+    EXPECT_EQ(ReadBytes(folder / "speed.bin"), oldSpeed);
+    SaveSpeed(6, folder.Path());
+    EXPECT_EQ(ReadBytes(folder / "rec.bin"), (Bytes{0x08, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{0x06, 0x00, 0x00}));
+}
+
+// Restores the process umask, which the mode cases change.
+class SaveRecordsMode : public ::testing::Test {
+protected:
+    void TearDown() override { ::umask(savedUmask_); }
+    mode_t savedUmask_ = ::umask(022);
+};
+
+mode_t ModeOf(const std::filesystem::path& file)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 07777;
+}
+
+TEST_F(SaveRecordsMode, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode)
+{
+    struct ModeCase {
+        std::optional<mode_t> existingMode;
+        mode_t umaskValue;
+        mode_t expectedMode;
+    };
+    const ModeCase cases[] = {
+        {std::nullopt, 022, 0644},
+        {std::nullopt, 077, 0600},
+        {std::nullopt, 002, 0644},
+        {0600, 022, 0600},
+        {0664, 022, 0664},
+        {0640, 077, 0640},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << "umask " << c.umaskValue << ", existing "
+                                          << (c.existingMode ? *c.existingMode : 0));
+        TempFolder folder;
+        ::umask(c.umaskValue);
+        if (c.existingMode) {
+            WriteBytes(folder / "rec.bin", Bytes{0x01, 0x00, 0x00});
+            ASSERT_EQ(::chmod((folder / "rec.bin").c_str(), *c.existingMode), 0);
+        }
+
+        SaveBest(2, folder.Path());
+
+        EXPECT_EQ(ModeOf(folder / "rec.bin"), c.expectedMode);
+    }
+}
+
+// The file that a first start creates goes through the same path.
+TEST_F(SaveRecordsMode, FirstStartFilesFollowTheUmask)
+{
+    TempFolder folder;
+    ::umask(027);
+    std::int16_t best = 0;
+    std::uint8_t speed = 0;
+
+    LoadRecords(best, speed, folder.Path());
+
+    EXPECT_EQ(ModeOf(folder / "rec.bin"), 0640u);
+    EXPECT_EQ(ModeOf(folder / "speed.bin"), 0640u);
+}
+
+}  // namespace
+}  // namespace pellamo::records

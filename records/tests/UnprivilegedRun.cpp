@@ -1,0 +1,130 @@
+#include "UnprivilegedRun.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "Records.h"
+
+namespace pellamo::records::testing {
+namespace {
+
+// Fixed-size so the child can send it through a pipe in one write.
+struct WireOutcome {
+    int status;
+    std::int16_t best;
+    std::uint8_t speed;
+    char errorFileName[32];
+    char message[200];
+};
+
+void CopyText(char* destination, std::size_t size, const std::string& text)
+{
+    std::snprintf(destination, size, "%s", text.c_str());
+}
+
+// Returns an empty string when the child may proceed, else why it cannot.
+std::string PrepareChild(const std::filesystem::path& readOnlyFolder)
+{
+    if (::geteuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
+            ::setuid(UnprivilegedId) != 0) {
+            return std::string("cannot drop root privileges: ") + std::strerror(errno);
+        }
+    }
+    // Some setups keep file-permission overrides for every user; then a
+    // read-only folder cannot be made and the case means nothing.
+    const std::filesystem::path probe = readOnlyFolder / ".probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return "permission bits are not enforced for this user";
+    }
+    if (errno != EACCES) {
+        return std::string("cannot reach the test folder: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+[[noreturn]] void RunChild(int reportFd, const std::filesystem::path& readOnlyFolder,
+                           const std::function<void(std::int16_t&, std::uint8_t&)>& action)
+{
+    WireOutcome wire{};
+    const std::string unsupported = PrepareChild(readOnlyFolder);
+    if (!unsupported.empty()) {
+        wire.status = static_cast<int>(ChildStatus::Unsupported);
+        CopyText(wire.message, sizeof wire.message, unsupported);
+    } else {
+        try {
+            action(wire.best, wire.speed);
+            wire.status = static_cast<int>(ChildStatus::Returned);
+        } catch (const RecordFileError& error) {
+            wire.status = static_cast<int>(ChildStatus::ThrewRecordFileError);
+            CopyText(wire.errorFileName, sizeof wire.errorFileName, error.FileName());
+            CopyText(wire.message, sizeof wire.message, error.what());
+        } catch (const std::exception& error) {
+            wire.status = static_cast<int>(ChildStatus::ThrewSomethingElse);
+            CopyText(wire.message, sizeof wire.message, error.what());
+        }
+    }
+    const bool sent = ::write(reportFd, &wire, sizeof wire) == static_cast<ssize_t>(sizeof wire);
+    // _exit: the child must not run the parent's test framework teardown.
+    ::_exit(sent ? 0 : 1);
+}
+
+}  // namespace
+
+ChildOutcome RunUnprivileged(const std::filesystem::path& readOnlyFolder,
+                             const std::function<void(std::int16_t&, std::uint8_t&)>& action)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe2 failed");
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        RunChild(pipeFds[1], readOnlyFolder, action);
+    }
+    ::close(pipeFds[1]);
+
+    WireOutcome wire{};
+    ssize_t got;
+    do {
+        got = ::read(pipeFds[0], &wire, sizeof wire);
+    } while (got < 0 && errno == EINTR);
+    ::close(pipeFds[0]);
+    int waitStatus = 0;
+    ::waitpid(child, &waitStatus, 0);
+
+    ChildOutcome outcome;
+    if (got != static_cast<ssize_t>(sizeof wire)) {
+        outcome.message = "child reported nothing, wait status " + std::to_string(waitStatus);
+        return outcome;
+    }
+    outcome.status = static_cast<ChildStatus>(wire.status);
+    outcome.best = wire.best;
+    outcome.speed = wire.speed;
+    outcome.errorFileName = wire.errorFileName;
+    outcome.message = wire.message;
+    return outcome;
+}
+
+void GiveToUnprivilegedUser(const std::filesystem::path& file)
+{
+    if (::geteuid() == 0 && ::chown(file.c_str(), UnprivilegedId, UnprivilegedId) != 0) {
+        throw std::runtime_error("cannot hand " + file.string() + " to nobody");
+    }
+}
+
+}  // namespace pellamo::records::testing
