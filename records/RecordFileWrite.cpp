@@ -116,8 +116,8 @@ bool ReplaceThroughTemporary(const std::filesystem::path& folder,
 }
 
 // For a folder that does not let us add a file. Writing the bytes before
-// cutting the length means a crash part-way leaves the old bytes or the new
-// ones at the front, never an empty file.
+// cutting the length means a crash part-way never leaves an empty or short
+// file, which truncating first would.
 bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& bytes)
 {
     UniqueFd file(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, NewFileMode));

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
 #include "Records.h"
 #include "TempFolder.h"
+#include "UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {
@@ -147,6 +149,24 @@ TEST_F(SaveRecordsMode, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode)
 
         EXPECT_EQ(ModeOf(folder / "rec.bin"), c.expectedMode);
     }
+}
+
+// Root replacing a user's record must not hand the file over to root.
+TEST_F(SaveRecordsMode, ReplacementKeepsTheOwnerWhereAllowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another owner";
+    }
+    TempFolder folder;
+    WriteBytes(folder / "rec.bin", Bytes{0x01, 0x00, 0x00});
+    ASSERT_EQ(::chown((folder / "rec.bin").c_str(), testing::UnprivilegedId, testing::UnprivilegedId), 0);
+
+    SaveBest(3, folder.Path());
+
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "rec.bin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, testing::UnprivilegedId);
+    EXPECT_EQ(info.st_gid, testing::UnprivilegedId);
 }
 
 // The file that a first start creates goes through the same path.
