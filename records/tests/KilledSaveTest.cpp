@@ -35,7 +35,6 @@ constexpr int MaxDelayMicroseconds = 500;
 // when it died without relying on how the save works.
 struct SaverProgress {
     std::atomic<int> insideSave;
-    std::atomic<long> savesDone;
 };
 
 struct KilledCase {
@@ -60,7 +59,6 @@ class KilledSave : public ::testing::TestWithParam<KilledCase> {};
             progress.insideSave.store(1);
             c.save(second, folder);
             progress.insideSave.store(0);
-            progress.savesDone.fetch_add(1);
             second = !second;
             if (!announced) {
                 // The parent starts its clock only once saving really runs.
