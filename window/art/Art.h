@@ -1,0 +1,29 @@
+#ifndef PELLAMO_WINDOW_ART_ART_H
+#define PELLAMO_WINDOW_ART_ART_H
+
+#include <cstddef>
+
+// The game's pictures as complete Windows BMP files built into the program,
+// so the window needs no picture files beside it. The bytes live as long as
+// the program; load them with SDL_LoadBMP_RW(SDL_RWFromConstMem(...)).
+namespace pellamo::art {
+
+struct Blob {
+    const unsigned char* data;
+    std::size_t size;
+};
+
+// Image1: 35 x 35, 8 bits per pixel, 256-entry colour table.
+Blob StartPicture();
+
+// direction 0 Up, 1 Right, 2 Down, 3 Left; lit or resting. 35 x 35, 8 bits
+// per pixel, 6-entry colour table. {nullptr, 0} for any other direction.
+Blob ArrowPicture(int direction, bool lit);
+
+// The resting Right arrow as a size x size, 32-bit BGRA picture. Sizes 32
+// (the window icon), 48, 64, 128 and 256 exist; {nullptr, 0} for any other.
+Blob IconPicture(int size);
+
+}  // namespace pellamo::art
+
+#endif

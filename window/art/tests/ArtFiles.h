@@ -1,0 +1,47 @@
+#ifndef PELLAMO_ART_TESTS_ARTFILES_H
+#define PELLAMO_ART_TESTS_ARTFILES_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Art.h"
+#include "BmpReader.h"
+
+namespace pellamo::art::testing {
+
+inline constexpr int kUp = 0;
+inline constexpr int kRight = 1;
+inline constexpr int kDown = 2;
+inline constexpr int kLeft = 3;
+inline constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+
+// One embedded picture and the committed file it was made from.
+struct ArtFile {
+    std::string fileName;  // inside window/art/pictures
+    Blob blob;
+};
+
+// Names the case in test output instead of dumping the struct's bytes.
+inline void PrintTo(const ArtFile& file, std::ostream* out) { *out << file.fileName; }
+
+// "up_lit.bmp" names its case up_lit_bmp.
+std::string ArtFileTestName(const ::testing::TestParamInfo<ArtFile>& info);
+
+// Every picture Art.h hands out, each once.
+std::vector<ArtFile> AllArtFiles();
+
+DecodedBmp Decode(Blob blob);
+
+// The committed window/art folder of the source tree.
+std::filesystem::path ArtSourceFolder();
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace pellamo::art::testing
+
+#endif

@@ -1,0 +1,32 @@
+#include "Colour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace pellamo::art::testing {
+namespace {
+
+double Linear(std::uint8_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+double RelativeLuminance(Colour c) {
+    return 0.2126 * Linear(c.red) + 0.7152 * Linear(c.green) + 0.0722 * Linear(c.blue);
+}
+
+double ContrastRatio(Colour a, Colour b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool Near(Colour a, Colour b, int tolerance) {
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance;
+}
+
+}  // namespace pellamo::art::testing

@@ -1,0 +1,23 @@
+#ifndef PELLAMO_ART_TOOLS_ARROWPICTURES_H
+#define PELLAMO_ART_TOOLS_ARROWPICTURES_H
+
+#include "ArrowShape.h"
+#include "Pixels.h"
+
+namespace pellamo::art::tools {
+
+// Indexes into an arrow picture's six-entry colour table.
+inline constexpr int kGroundOrBodyWhite = 1;
+inline constexpr int kLineIndex = 2;
+inline constexpr int kFrameIndex = 3;
+inline constexpr int kLitOrRestingIndex = 4;
+
+// The 35 x 35 design every pad picture is drawn from.
+ArrowGeometry PadArrowGeometry();
+
+// direction: 0 up, 1 right, 2 down, 3 left (quarter turns clockwise from up).
+IndexedImage DrawArrowPicture(int direction, bool lit);
+
+}  // namespace pellamo::art::tools
+
+#endif

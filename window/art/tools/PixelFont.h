@@ -1,0 +1,21 @@
+#ifndef PELLAMO_ART_TOOLS_PIXELFONT_H
+#define PELLAMO_ART_TOOLS_PIXELFONT_H
+
+#include <array>
+#include <string_view>
+
+namespace pellamo::art::tools {
+
+inline constexpr int kGlyphWidth = 5;
+inline constexpr int kGlyphHeight = 7;
+
+// One capital letter as rows of '#' (ink) and '.' (none), top row first.
+using Glyph = std::array<std::string_view, kGlyphHeight>;
+
+// The capitals the START picture needs; asking for another letter is a
+// mistake in the generator, so it throws.
+const Glyph& GlyphFor(char letter);
+
+}  // namespace pellamo::art::tools
+
+#endif

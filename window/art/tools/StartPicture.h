@@ -1,0 +1,14 @@
+#ifndef PELLAMO_ART_TOOLS_STARTPICTURE_H
+#define PELLAMO_ART_TOOLS_STARTPICTURE_H
+
+#include "Pixels.h"
+
+namespace pellamo::art::tools {
+
+// The 35 x 35, 256-colour START picture: purple frame, a ground that lightens
+// towards the lower right corner, and the word in white across the middle.
+IndexedImage DrawStartPicture();
+
+}  // namespace pellamo::art::tools
+
+#endif
