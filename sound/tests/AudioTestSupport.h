@@ -1,0 +1,81 @@
+// Shared by the sound tests: a scratch working folder, test WAVs, the table of
+// broken sound files, and reading what SDL's disk audio driver wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pellamo::sound::testing {
+
+// A fresh folder that is the working directory for the life of the object.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+// A square wave: no sample is zero, so its length can be counted exactly in the
+// output, and its half period (in frames) identifies it.
+struct TestTone {
+    int halfPeriodFrames;
+    int frames;
+};
+std::vector<std::int16_t> SquareWave(const TestTone& tone);
+// Writes the tone as a 44100 Hz mono WAV under fileName in the working folder.
+void WriteToneFile(const std::string& fileName, const TestTone& tone);
+
+// Ways a sound file can be unusable; each writes (or removes) "1.wav".
+struct BrokenFileCase {
+    const char* name;
+    std::function<void()> makeFile;
+};
+const std::vector<BrokenFileCase>& BrokenFileCases();
+void PrintTo(const BrokenFileCase& brokenCase, std::ostream* out);
+std::string PrintBrokenFileCase(const ::testing::TestParamInfo<BrokenFileCase>& info);
+
+// A stretch of sound in the output between runs of silence.
+struct Segment {
+    std::size_t startFrame;
+    std::size_t frames;
+    std::size_t signChanges;
+    // Frames between sign changes: half the period of the tone.
+    double HalfPeriod() const { return signChanges == 0 ? 0.0 : double(frames) / double(signChanges + 1); }
+};
+
+// Runs the PadSounds under test on SDL's disk driver, writing into the scratch
+// folder. The driver writes through a stdio buffer, so read the output only
+// after the device is closed.
+class DiskAudioTest : public ::testing::Test {
+protected:
+    DiskAudioTest();
+    // Interleaved stereo samples in the mixer's format.
+    std::vector<std::int16_t> ReadOutput() const;
+    // The sounds in the left channel, split where 64 or more frames are silent.
+    std::vector<Segment> OutputSegments() const;
+    bool OutputContainsFallbackTone() const;
+
+    ScratchFolder folder_;
+    std::filesystem::path outputFile_;
+};
+
+// The fixture for silent mode: the audio driver cannot be opened.
+class NoAudioDeviceTest : public ::testing::Test {
+protected:
+    NoAudioDeviceTest();
+    ScratchFolder folder_;
+};
+
+}  // namespace pellamo::sound::testing

@@ -1,0 +1,129 @@
+// What comes out of the audio device when pads are played, through SDL's disk
+// driver: which sound, how much of it, and in what order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AudioTestSupport.h"
+#include "FallbackTone.h"
+#include "MixerFormat.h"
+#include "PadSounds.h"
+
+namespace pellamo::sound::testing {
+namespace {
+
+// Lengths are not multiples of the mixer chunk, so every sound is followed by
+// silence before the next chunk and separate sounds show as separate segments.
+constexpr TestTone PadTones[4] = {{20, 4000}, {30, 5000}, {42, 6000}, {55, 7000}};
+
+// Named here rather than through SoundFileName, so that a wrong name there shows.
+void WriteAllPadFiles() {
+    const char* const names[4] = {"1.wav", "2.wav", "3.wav", "4.wav"};
+    for (int direction = 0; direction < 4; ++direction) WriteToneFile(names[direction], PadTones[direction]);
+}
+
+// The whole of the tone, and nothing cut off: Play returned no earlier than
+// the sound's end, since closing the device right after Play stops all output.
+void ExpectWholeTone(const Segment& segment, const TestTone& tone) {
+    EXPECT_EQ(segment.frames, static_cast<std::size_t>(tone.frames));
+    EXPECT_NEAR(segment.HalfPeriod(), tone.halfPeriodFrames, 1.0);
+}
+
+class EachDirection : public DiskAudioTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachDirection, SoundsItsOwnFileToTheEnd) {
+    WriteAllPadFiles();
+    PadSounds sounds;
+    sounds.OpenDevice();
+    ASSERT_FALSE(sounds.Silent());
+    sounds.Play(GetParam());
+    sounds.CloseDevice();
+
+    const std::vector<Segment> segments = OutputSegments();
+    ASSERT_EQ(segments.size(), 1u);
+    ExpectWholeTone(segments[0], PadTones[GetParam()]);
+}
+
+std::string DirectionName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const names[] = {"Up", "Right", "Down", "Left"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, EachDirection, ::testing::Values(0, 1, 2, 3), DirectionName);
+
+class UnusableFile : public DiskAudioTest, public ::testing::WithParamInterface<BrokenFileCase> {};
+
+TEST_P(UnusableFile, SoundsTheFallbackTone) {
+    GetParam().makeFile();
+    PadSounds sounds;
+    sounds.Play(0);  // opens the device by itself
+    sounds.CloseDevice();
+
+    EXPECT_TRUE(OutputContainsFallbackTone());
+    const std::vector<Segment> segments = OutputSegments();
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_NEAR(double(segments[0].frames), MixerRate * FallbackToneMilliseconds / 1000.0, 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableFile, ::testing::ValuesIn(BrokenFileCases()), PrintBrokenFileCase);
+
+TEST_F(DiskAudioTest, DirectionWithoutAFileSoundsTheFallbackTone) {
+    WriteAllPadFiles();
+    PadSounds sounds;
+    sounds.Play(4);
+    sounds.CloseDevice();
+    EXPECT_TRUE(OutputContainsFallbackTone());
+}
+
+TEST_F(DiskAudioTest, SecondPlayStartsAfterTheFirstHasEnded) {
+    WriteAllPadFiles();
+    PadSounds sounds;
+    sounds.OpenDevice();
+    sounds.Play(3);
+    sounds.Play(1);
+    sounds.CloseDevice();
+
+    const std::vector<Segment> segments = OutputSegments();
+    ASSERT_EQ(segments.size(), 2u);
+    ExpectWholeTone(segments[0], PadTones[3]);
+    ExpectWholeTone(segments[1], PadTones[1]);
+}
+
+// The player may swap or delete a file while the game runs.
+TEST_F(DiskAudioTest, ReadsTheFileAgainAtEachPlay) {
+    constexpr TestTone replacement{70, 3000};
+    WriteAllPadFiles();
+    PadSounds sounds;
+    sounds.OpenDevice();
+    sounds.Play(0);
+    std::filesystem::remove("1.wav");
+    sounds.Play(0);
+    WriteToneFile("1.wav", replacement);
+    sounds.Play(0);
+    sounds.CloseDevice();
+
+    const std::vector<Segment> segments = OutputSegments();
+    ASSERT_EQ(segments.size(), 3u);
+    ExpectWholeTone(segments[0], PadTones[0]);
+    EXPECT_TRUE(OutputContainsFallbackTone());
+    EXPECT_NEAR(double(segments[1].frames), MixerRate * FallbackToneMilliseconds / 1000.0, 10.0);
+    ExpectWholeTone(segments[2], replacement);
+}
+
+// The window closes the device on the title screen; playing reopens it.
+TEST_F(DiskAudioTest, PlayAfterCloseDeviceOpensItAgain) {
+    WriteAllPadFiles();
+    PadSounds sounds;
+    sounds.OpenDevice();
+    sounds.CloseDevice();
+    sounds.Play(2);
+    EXPECT_FALSE(sounds.Silent());
+    sounds.CloseDevice();
+
+    const std::vector<Segment> segments = OutputSegments();
+    ASSERT_EQ(segments.size(), 1u);
+    ExpectWholeTone(segments[0], PadTones[2]);
+}
+
+}  // namespace
+}  // namespace pellamo::sound::testing
