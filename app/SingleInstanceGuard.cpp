@@ -1,0 +1,41 @@
+#include "SingleInstanceGuard.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace pellamo {
+
+namespace {
+
+// The session's runtime folder is private to the user; without one, fall
+// back to a per-user name in /tmp and make sure the file there is ours.
+std::string LockPath() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/Pellamo.lock";
+    return "/tmp/Pellamo-" + std::to_string(getuid()) + ".lock";
+}
+
+}  // namespace
+
+SingleInstanceGuard::SingleInstanceGuard() {
+    const int fd = open(LockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat info {};
+    const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
+    if (!ours || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+SingleInstanceGuard::~SingleInstanceGuard() {
+    if (fd_ >= 0) close(fd_);
+}
+
+}  // namespace pellamo

@@ -1,0 +1,249 @@
+#include "TForm1.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "Art.h"
+#include "Keys.h"
+#include "Records.h"
+#include "Round.h"
+#include "ShortText.h"
+#include "Tempo.h"
+
+namespace pellamo {
+
+namespace {
+
+void Place(toolkit::Control& control, int left, int top, int width, int height) {
+    control.Left = left;
+    control.Top = top;
+    control.Width = width;
+    control.Height = height;
+}
+
+void Load(toolkit::Picture& picture, art::Blob blob) { picture.LoadBmp(blob.data, blob.size); }
+
+}  // namespace
+
+TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
+    : toolkit::Form(application, ClientSize, ClientSize, "Pellamo"),
+      application_(application),
+      sounds_(sounds),
+      pads_{&Image2, &Image3, &Image4, &Image5},
+      litPictures_{&Picture1, &Picture2, &Picture3, &Picture4},
+      restingPictures_{&Picture6, &Picture7, &Picture8, &Picture9} {
+    PlaceControls();
+    LoadPictures();
+    WireEvents();
+    const art::Blob icon = art::IconPicture(32);
+    SetIcon(icon.data, icon.size);
+    // As with any form, an exception in the creation handler is reported in
+    // the error box and the window still opens, in the state it reached.
+    try {
+        FormCreate();
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+void TForm1::PlaceControls() {
+    Place(Image1, 56, 56, 35, 35);
+    Place(Image2, 56, 8, 35, 35);
+    Place(Image3, 104, 56, 35, 35);
+    Place(Image4, 56, 104, 35, 35);
+    Place(Image5, 8, 56, 35, 35);
+    for (toolkit::Picture* holder : {&Picture1, &Picture2, &Picture3, &Picture4, &Picture6, &Picture7,
+                                     &Picture8, &Picture9}) {
+        Place(*holder, 8, 8, 35, 35);
+        holder->SetVisible(false);
+    }
+    Place(Label1, 56, 56, 35, 12);
+    Place(Label2, 72, 72, 7, 12);
+    Place(Label3, 100, 134, 42, 12);
+    Place(Label4, 104, 8, 35, 12);
+    Place(Label5, 104, 24, 7, 12);
+    Place(Label6, 18, 102, 13, 12);
+    Place(Label8, 21, 116, 7, 12);
+    Place(Label7, 18, 130, 13, 12);
+    Label1.SetCaption("LEVEL");
+    Label3.SetCaption("LISTEN");
+    Label4.SetCaption("Best:");
+    Label6.SetCaption("△");
+    Label7.SetCaption("▽");
+    for (toolkit::Label* hidden : {&Label1, &Label2, &Label3}) hidden->SetVisible(false);
+
+    for (toolkit::Control* control :
+         std::initializer_list<toolkit::Control*>{&Image1, &Image2, &Image3, &Image4, &Image5, &Picture1,
+                                                  &Picture2, &Picture3, &Picture4, &Picture6, &Picture7,
+                                                  &Picture8, &Picture9, &Label1, &Label2, &Label3, &Label4,
+                                                  &Label5, &Label6, &Label8, &Label7}) {
+        Add(*control);
+    }
+    const TimerIntervals& design = DesignIntervals;
+    int index = 0;
+    for (toolkit::Timer* timer : {&Timer1, &Timer2, &Timer3, &Timer4}) {
+        timer->Interval = design[index++];
+        Add(*timer);
+    }
+}
+
+void TForm1::LoadPictures() {
+    Load(Image1, art::StartPicture());
+    for (int d = 0; d < DirectionCount; ++d) {
+        Load(*litPictures_[d], art::ArrowPicture(d, true));
+        Load(*restingPictures_[d], art::ArrowPicture(d, false));
+    }
+}
+
+void TForm1::WireEvents() {
+    OnKeyDown = [this](int key) { FormKeyDown(key); };
+    Image1.OnMouseDown = [this](int button, int, int) { Image1MouseDown(button); };
+    for (int d = 0; d < DirectionCount; ++d) {
+        pads_[d]->OnMouseDown = [this, d](int button, int, int) { PadMouseDown(d, button); };
+    }
+    Label6.OnMouseDown = [this](int button, int, int) { Label6MouseDown(button); };
+    Label6.OnMouseUp = [this](int button, int, int) { Label6MouseUp(button); };
+    Label7.OnMouseDown = [this](int button, int, int) { Label7MouseDown(button); };
+    Label7.OnMouseUp = [this](int button, int, int) { Label7MouseUp(button); };
+    Timer1.OnTimer = [this] { Timer1Timer(State, *this); };
+    Timer2.OnTimer = [this] { Timer2Timer(State, *this); };
+    Timer3.OnTimer = [this] { Timer3Timer(State, *this); };
+    Timer4.OnTimer = [this] { Timer4Timer(State, *this); };
+}
+
+void TForm1::FormCreate() {
+    records::LoadRecords(State.Best, State.Speed);
+    SetLabel(5, LevelText(State.Best).View());
+    SetLabel(8, DecimalText(State.Speed).View());
+    RestAllPads();
+    ApplyTempo(State, *this);
+    State.PlayPos = 0;
+    State.InputPos = 0;
+    State.Phase = Idle;
+    State.Level = 0;
+}
+
+void TForm1::FormKeyDown(int key) {
+    if ((key == toolkit::VkReturn || key == toolkit::VkSpace) && State.Phase == Idle) {
+        StartRound(State, *this);
+        return;
+    }
+    if (State.Phase != Play) return;
+    switch (key) {
+        case toolkit::VkUp: Answer(State, *this, Up); break;
+        case toolkit::VkRight: Answer(State, *this, Right); break;
+        case toolkit::VkDown: Answer(State, *this, Down); break;
+        case toolkit::VkLeft: Answer(State, *this, Left); break;
+        default: break;
+    }
+}
+
+void TForm1::Image1MouseDown(int button) {
+    if (button == toolkit::LeftButton) StartRound(State, *this);
+}
+
+void TForm1::PadMouseDown(int direction, int button) {
+    if (button == toolkit::LeftButton) Answer(State, *this, direction);
+}
+
+void TForm1::Label6MouseDown(int button) {
+    if (button == toolkit::LeftButton) pellamo::Label6MouseDown(State, *this);
+}
+
+void TForm1::Label6MouseUp(int button) {
+    if (button == toolkit::LeftButton) pellamo::Label6MouseUp(State, *this);
+}
+
+void TForm1::Label7MouseDown(int button) {
+    if (button == toolkit::LeftButton) pellamo::Label7MouseDown(State, *this);
+}
+
+void TForm1::Label7MouseUp(int button) {
+    if (button == toolkit::LeftButton) pellamo::Label7MouseUp(State, *this);
+}
+
+void TForm1::LightPad(int direction) {
+    for (int d = 0; d < DirectionCount; ++d) {
+        pads_[d]->Assign(d == direction ? *litPictures_[d] : *restingPictures_[d]);
+    }
+}
+
+void TForm1::RestAllPads() {
+    for (int d = 0; d < DirectionCount; ++d) pads_[d]->Assign(*restingPictures_[d]);
+}
+
+void TForm1::ShowRoundScreen() {
+    Image1.SetVisible(false);
+    Label1.SetVisible(true);
+    Label2.SetVisible(true);
+    Label3.SetVisible(true);
+    for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(false);
+    // The audio device stays open only while a round needs it: an open
+    // device wakes the process every period, even in silence.
+    sounds_.OpenDevice();
+}
+
+void TForm1::ShowTitleScreen() {
+    Image1.SetVisible(true);
+    Label1.SetVisible(false);
+    Label2.SetVisible(false);
+    Label3.SetVisible(false);
+    for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(true);
+    sounds_.CloseDevice();
+}
+
+void TForm1::SetCaption(std::string_view text) { toolkit::Form::SetCaption(text); }
+
+void TForm1::SetLabel(int labelNumber, std::string_view text) { LabelNumbered(labelNumber).SetCaption(text); }
+
+toolkit::Label& TForm1::LabelNumbered(int labelNumber) {
+    switch (labelNumber) {
+        case 1: return Label1;
+        case 2: return Label2;
+        case 3: return Label3;
+        case 4: return Label4;
+        case 5: return Label5;
+        case 6: return Label6;
+        case 7: return Label7;
+        default: return Label8;
+    }
+}
+
+toolkit::Timer& TForm1::TimerNumbered(int timerNumber) {
+    switch (timerNumber) {
+        case 1: return Timer1;
+        case 2: return Timer2;
+        case 3: return Timer3;
+        default: return Timer4;
+    }
+}
+
+void TForm1::EnableTimer(int timerNumber) { TimerNumbered(timerNumber).SetEnabled(true); }
+
+void TForm1::DisableTimer(int timerNumber) { TimerNumbered(timerNumber).SetEnabled(false); }
+
+void TForm1::SetTimerInterval(int timerNumber, int milliseconds) {
+    TimerNumbered(timerNumber).Interval = milliseconds;
+}
+
+void TForm1::PlayPadSound(int direction) {
+    // Show the lit pad now, so that light and sound go together.
+    Repaint();
+    sounds_.Play(direction);
+}
+
+void TForm1::SaveBest(std::int16_t best) { records::SaveBest(best); }
+
+void TForm1::SaveSpeed(std::uint8_t speed) { records::SaveSpeed(speed); }
+
+void TForm1::ReportError(std::string_view message) {
+    // Also on standard error, for a player who started the game from a terminal.
+    std::fprintf(stderr, "Pellamo: %.*s\n", static_cast<int>(message.size()), message.data());
+    application_.ShowError(message, this);
+}
+
+void TForm1::ReseedRandom() { random_.Reseed(); }
+
+std::int16_t TForm1::RandomDirection() { return random_.Direction(); }
+
+}  // namespace pellamo

@@ -1,0 +1,78 @@
+// The game's one window: its controls under their designed names, the four
+// timers, the game state, and the bindings from mouse and keys to the game.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "Application.h"
+#include "Form.h"
+#include "GameHost.h"
+#include "GameState.h"
+#include "Label.h"
+#include "PadSounds.h"
+#include "Picture.h"
+#include "TimeOfDayRandom.h"
+#include "Timer.h"
+
+namespace pellamo {
+
+class TForm1 final : public toolkit::Form, public GameHost {
+public:
+    static constexpr int ClientSize = 145;
+
+    TForm1(toolkit::Application& application, sound::PadSounds& sounds);
+
+    // Controls, in the order they are stacked (later ones on top).
+    toolkit::Picture Image1, Image2, Image3, Image4, Image5;
+    toolkit::Picture Picture1, Picture2, Picture3, Picture4;
+    toolkit::Picture Picture6, Picture7, Picture8, Picture9;
+    toolkit::Label Label1, Label2, Label3, Label4, Label5, Label6, Label8, Label7;
+    toolkit::Timer Timer1, Timer2, Timer3, Timer4;
+
+    GameState State;
+
+    // Event handlers.
+    void FormCreate();
+    void FormKeyDown(int virtualKey);
+    void Image1MouseDown(int button);
+    void PadMouseDown(int direction, int button);  // Image2MouseDown ... Image5MouseDown
+    void Label6MouseDown(int button);
+    void Label6MouseUp(int button);
+    void Label7MouseDown(int button);
+    void Label7MouseUp(int button);
+
+    // What the game asks of its window.
+    void LightPad(int direction) override;
+    void RestAllPads() override;
+    void ShowRoundScreen() override;
+    void ShowTitleScreen() override;
+    void SetCaption(std::string_view text) override;
+    void SetLabel(int labelNumber, std::string_view text) override;
+    void EnableTimer(int timerNumber) override;
+    void DisableTimer(int timerNumber) override;
+    void SetTimerInterval(int timerNumber, int milliseconds) override;
+    void PlayPadSound(int direction) override;
+    void SaveBest(std::int16_t best) override;
+    void SaveSpeed(std::uint8_t speed) override;
+    void ReportError(std::string_view message) override;
+    void ReseedRandom() override;
+    std::int16_t RandomDirection() override;
+
+private:
+    void PlaceControls();
+    void LoadPictures();
+    void WireEvents();
+    toolkit::Label& LabelNumbered(int labelNumber);
+    toolkit::Timer& TimerNumbered(int timerNumber);
+
+    toolkit::Application& application_;
+    sound::PadSounds& sounds_;
+    TimeOfDayRandom random_;
+    // Pads and picture holders indexed by direction.
+    const std::array<toolkit::Picture*, DirectionCount> pads_;
+    const std::array<toolkit::Picture*, DirectionCount> litPictures_;
+    const std::array<toolkit::Picture*, DirectionCount> restingPictures_;
+};
+
+}  // namespace pellamo

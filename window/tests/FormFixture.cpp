@@ -1,0 +1,120 @@
+#include "FormFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace pellamo::testing {
+
+namespace {
+
+// A 10 ms mono tone: the pads still sound, but whole rounds take little time.
+std::vector<unsigned char> ShortWave() {
+    const int rate = 8000;
+    const int samples = rate / 100;
+    std::vector<unsigned char> wav;
+    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&](std::uint16_t v) { wav.push_back(v & 0xFF); wav.push_back(v >> 8); };
+    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    tag("RIFF"); put32(36 + samples * 2); tag("WAVE");
+    tag("fmt "); put32(16); put16(1); put16(1); put32(rate); put32(rate * 2); put16(2); put16(16);
+    tag("data"); put32(samples * 2);
+    for (int i = 0; i < samples; ++i) put16(static_cast<std::uint16_t>((i / 4) % 2 ? 3000 : -3000));
+    return wav;
+}
+
+}  // namespace
+
+FormFixture::FormFixture() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // An error box must not find a real display to wait on.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    previousFolder_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellamo-window-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
+    std::filesystem::current_path(folder);
+    const auto wave = ShortWave();
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) WriteFile(name, wave);
+}
+
+FormFixture::~FormFixture() {
+    form_.reset();
+    sounds_.reset();
+    app_.reset();
+    std::filesystem::current_path(previousFolder_);
+    std::error_code ignored;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(folder, ignored);
+}
+
+TForm1& FormFixture::Form() {
+    if (!form_) {
+        app_ = std::make_unique<toolkit::Application>();
+        app_->SetTitle("Pellamo");
+        sounds_ = std::make_unique<sound::PadSounds>();
+        form_ = std::make_unique<TForm1>(*app_, *sounds_);
+        form_->Show();
+        app_->ProcessPending();
+    }
+    return *form_;
+}
+
+std::vector<unsigned char> FormFixture::ReadFile(const char* name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void FormFixture::WriteFile(const char* name, const std::vector<unsigned char>& bytes) const {
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void FormFixture::Key(SDL_Keycode key, Uint16 modifiers) {
+    toolkit::testing::PushKey(Form(), SDL_KEYDOWN, key, modifiers);
+    toolkit::testing::PushKey(Form(), SDL_KEYUP, key, modifiers);
+    app_->ProcessPending();
+}
+
+void FormFixture::Press(int button, int x, int y) {
+    toolkit::testing::PushMouse(Form(), SDL_MOUSEBUTTONDOWN, button, x, y);
+    app_->ProcessPending();
+}
+
+void FormFixture::Release(int button, int x, int y) {
+    toolkit::testing::PushMouse(Form(), SDL_MOUSEBUTTONUP, button, x, y);
+    app_->ProcessPending();
+}
+
+void FormFixture::FireTimer() {
+    TForm1& f = Form();
+    for (toolkit::Timer* timer : {&f.Timer1, &f.Timer2, &f.Timer3, &f.Timer4}) {
+        if (timer->Enabled()) {
+            timer->OnTimer();
+            app_->ProcessPending();
+            return;
+        }
+    }
+    FAIL() << "no timer is running";
+}
+
+void FormFixture::ListenToTheEnd() {
+    while (Form().State.Phase == Listen) {
+        FireTimer();
+        if (HasFatalFailure()) return;
+    }
+}
+
+Snapshot FormFixture::Screen() {
+    Form().Repaint();
+    return Snapshot(Form());
+}
+
+Rgb FormFixture::PadGround(int direction) {
+    // Inside the 2-pixel frame, in a corner the arrow does not reach.
+    const SDL_Point corner = PadCorner[direction];
+    return Screen().At(corner.x + 4, corner.y + 4);
+}
+
+}  // namespace pellamo::testing

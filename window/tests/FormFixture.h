@@ -1,0 +1,59 @@
+// The real game window on SDL's offscreen driver, in a fresh working folder
+// of its own with very short pad sounds, so a test can play whole rounds fast.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "PadSounds.h"
+#include "TForm1.h"
+#include "TestSupport.h"
+
+namespace pellamo::testing {
+
+using toolkit::testing::Rgb;
+using toolkit::testing::Snapshot;
+
+constexpr Rgb White{255, 255, 255};
+constexpr Rgb Lavender{210, 210, 255};
+
+// Top-left corner of each pad (Up, Right, Down, Left).
+constexpr SDL_Point PadCorner[4] = {{56, 8}, {104, 56}, {56, 104}, {8, 56}};
+
+class FormFixture : public ::testing::Test {
+protected:
+    FormFixture();
+    ~FormFixture() override;
+
+    // Made on demand, so a test can prepare the folder first.
+    TForm1& Form();
+
+    std::vector<unsigned char> ReadFile(const char* name) const;
+    void WriteFile(const char* name, const std::vector<unsigned char>& bytes) const;
+
+    void Key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+    void Press(int button, int x, int y);
+    void Release(int button, int x, int y);
+    // Fires the one running timer, as the loop does when its deadline passes.
+    void FireTimer();
+    // Plays the whole sequence back, until the player's turn.
+    void ListenToTheEnd();
+    Snapshot Screen();
+    Rgb PadGround(int direction);
+
+    std::filesystem::path folder;
+
+private:
+    std::filesystem::path previousFolder_;
+    std::unique_ptr<toolkit::Application> app_;
+    std::unique_ptr<sound::PadSounds> sounds_;
+    std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace pellamo::testing

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FormFixture.h"
+#include "Keys.h"
+#include "Round.h"
+
+namespace pellamo::testing {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using toolkit::LeftButton;
+using toolkit::MiddleButton;
+using toolkit::RightButton;
+
+bool TitleScreenShows(TForm1& f) {
+    return f.Image1.Visible() && !f.Label1.Visible() && !f.Label2.Visible() && !f.Label3.Visible() &&
+           f.Label4.Visible() && f.Label5.Visible() && f.Label6.Visible() && f.Label7.Visible() &&
+           f.Label8.Visible();
+}
+
+bool RoundScreenShows(TForm1& f) {
+    return !f.Image1.Visible() && f.Label1.Visible() && f.Label2.Visible() && f.Label3.Visible() &&
+           !f.Label4.Visible() && !f.Label5.Visible() && !f.Label6.Visible() && !f.Label7.Visible() &&
+           !f.Label8.Visible();
+}
+
+using TForm1Test = FormFixture;
+
+TEST_F(TForm1Test, FirstStartCreatesTheRecordsAndShowsTheTitleScreen) {
+    TForm1& f = Form();
+    EXPECT_EQ(ReadFile("rec.bin"), (Bytes{0, 0, 0}));
+    EXPECT_EQ(ReadFile("speed.bin"), (Bytes{3, 0, 0}));
+    EXPECT_TRUE(TitleScreenShows(f));
+    EXPECT_EQ(f.Caption(), "Pellamo");
+    EXPECT_EQ(f.Label4.Caption(), "Best:");
+    EXPECT_EQ(f.Label5.Caption(), "Lv.0");
+    EXPECT_EQ(f.Label6.Caption(), "△");
+    EXPECT_EQ(f.Label7.Caption(), "▽");
+    EXPECT_EQ(f.Label8.Caption(), "3");
+    EXPECT_EQ(f.Label1.Caption(), "LEVEL");
+    EXPECT_EQ(f.Timer1.Interval, 125);
+    EXPECT_EQ(f.Timer3.Interval, 115);
+    EXPECT_EQ(f.Timer4.Interval, 540);
+    for (int d = 0; d < 4; ++d) EXPECT_EQ(PadGround(d), White) << d;
+    // Label text is purple where the best level and the speed stand.
+    const Snapshot screen = Screen();
+    int purple = 0;
+    for (int y = 24; y < 36; ++y)
+        for (int x = 104; x < 140; ++x) purple += screen.At(x, y) == Rgb{128, 0, 128};
+    EXPECT_GT(purple, 5);
+}
+
+TEST_F(TForm1Test, StoredRecordsAreShownAndKeptAsTheyAre) {
+    WriteFile("rec.bin", {0xF6, 0xFF, 7, 9});  // -10, with a spare byte and one more
+    WriteFile("speed.bin", {9, 4, 4});
+    TForm1& f = Form();
+    EXPECT_EQ(f.Label5.Caption(), "Lv.-10");
+    EXPECT_EQ(f.Label8.Caption(), "9");
+    EXPECT_EQ(f.Timer4.Interval, 760);
+    EXPECT_EQ(ReadFile("rec.bin"), (Bytes{0xF6, 0xFF, 7, 9}));
+}
+
+TEST_F(TForm1Test, RecordFileFailureLeavesTheDesignState) {
+    // A folder where "rec.bin" can be neither opened nor created.
+    std::filesystem::create_directory(folder / "rec.bin");
+    TForm1& f = Form();
+    EXPECT_TRUE(f.Label5.Caption().empty());
+    EXPECT_TRUE(f.Label8.Caption().empty());
+    EXPECT_EQ(f.Timer1.Interval, 125);
+    EXPECT_EQ(f.Timer2.Interval, 125);
+    EXPECT_EQ(f.Timer3.Interval, 100);
+    EXPECT_EQ(f.Timer4.Interval, 540);
+    EXPECT_TRUE(f.Image2.Empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "speed.bin"));
+    // The game is still playable: a round starts and the first note lights a pad.
+    Key(SDLK_RETURN);
+    EXPECT_EQ(f.State.Phase, Listen);
+    FireTimer();
+    EXPECT_FALSE(f.Image2.Empty());
+}
+
+constexpr SDL_Keycode ArrowKey[4] = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
+
+// Centre of each pad (Up, Right, Down, Left).
+SDL_Point PadCentre(int d) { return {PadCorner[d].x + 17, PadCorner[d].y + 17}; }
+
+int PurpleIn(const Snapshot& screen, const toolkit::Control& c) {
+    int count = 0;
+    for (int y = c.Top; y < c.Top + c.Height; ++y)
+        for (int x = c.Left; x < c.Left + c.Width; ++x) count += screen.At(x, y) == Rgb{128, 0, 128};
+    return count;
+}
+
+TEST_F(TForm1Test, WinningRoundsByKeysAndClicks) {
+    TForm1& f = Form();
+    Press(LeftButton, 70, 70);  // START
+    EXPECT_TRUE(RoundScreenShows(f));
+    EXPECT_EQ(f.Label2.Caption(), "0");
+    EXPECT_EQ(f.Label3.Caption(), "LISTEN");
+    ListenToTheEnd();
+    EXPECT_EQ(f.Label3.Caption(), "PLAY");
+    for (int i = 0; i < 2; ++i) {
+        Key(ArrowKey[f.State.Sequence[i]]);
+        ASSERT_TRUE(f.Timer3.Enabled());
+        FireTimer();
+    }
+    EXPECT_EQ(f.Caption(), "Lv.0 成功");
+    EXPECT_TRUE(TitleScreenShows(f));
+    EXPECT_EQ(ReadFile("rec.bin"), (Bytes{0, 0, 0}));
+
+    Key(SDLK_SPACE);
+    EXPECT_EQ(f.Caption(), "Pellamo");
+    EXPECT_EQ(f.Label2.Caption(), "1");
+    ListenToTheEnd();
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Point centre = PadCentre(f.State.Sequence[i]);
+        Press(LeftButton, centre.x, centre.y);
+        Release(LeftButton, centre.x, centre.y);
+        ASSERT_TRUE(f.Timer3.Enabled());
+        FireTimer();
+    }
+    EXPECT_EQ(f.Caption(), "Lv.1 成功");
+    EXPECT_EQ(f.Label5.Caption(), "Lv.1");
+    EXPECT_EQ(ReadFile("rec.bin"), (Bytes{1, 0, 0}));
+    EXPECT_EQ(f.State.Level, 2);
+}
+
+TEST_F(TForm1Test, WrongAnswerLosesTheRound) {
+    TForm1& f = Form();
+    f.State.Level = 4;
+    Key(SDLK_RETURN);
+    ListenToTheEnd();
+    Key(ArrowKey[(f.State.Sequence[0] + 2) % 4]);
+    ASSERT_TRUE(f.Timer4.Enabled());
+    FireTimer();
+    EXPECT_EQ(f.Caption(), "Lv.4 失敗");
+    EXPECT_EQ(f.State.Level, 0);
+    EXPECT_TRUE(TitleScreenShows(f));
+}
+
+TEST_F(TForm1Test, LightPadAndRestAllPadsPixels) {
+    TForm1& f = Form();
+    for (int lit = 0; lit < 4; ++lit) {
+        f.LightPad(lit);
+        for (int d = 0; d < 4; ++d) EXPECT_EQ(PadGround(d), d == lit ? Lavender : White) << lit << d;
+    }
+    f.RestAllPads();
+    for (int d = 0; d < 4; ++d) EXPECT_EQ(PadGround(d), White) << d;
+}
+
+TEST_F(TForm1Test, PlaybackLightsTheNoteThenRestsIt) {
+    TForm1& f = Form();
+    Key(SDLK_RETURN);
+    FireTimer();  // Timer1: note 0 on
+    const int first = f.State.Sequence[0];
+    for (int d = 0; d < 4; ++d) EXPECT_EQ(PadGround(d), d == first ? Lavender : White);
+    ASSERT_TRUE(f.Timer2.Enabled());
+    FireTimer();  // Timer2: note off
+    for (int d = 0; d < 4; ++d) EXPECT_EQ(PadGround(d), White);
+}
+
+struct KeyCase {
+    const char* name;
+    std::int16_t phase;  // Idle or Play
+    SDL_Keycode key;
+    Uint16 modifiers;
+    std::int16_t phaseAfter;
+};
+
+class KeyBindingTest : public FormFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyBindingTest, KeyActsOnlyWhereBound) {
+    const KeyCase& c = GetParam();
+    TForm1& f = Form();
+    if (c.phase == Play) {
+        Key(SDLK_RETURN);
+        ListenToTheEnd();
+        // Make the sequence's first note Up so an answer is judged right.
+        f.State.Sequence[0] = Up;
+    }
+    ASSERT_EQ(f.State.Phase, c.phase);
+    Key(c.key, c.modifiers);
+    EXPECT_EQ(f.State.Phase, c.phaseAfter);
+    if (c.phaseAfter == Judge) {
+        // Up answers right; any other arrow answers wrong.
+        EXPECT_EQ(f.Timer3.Enabled(), c.key == SDLK_UP);
+        EXPECT_EQ(f.Timer4.Enabled(), c.key != SDLK_UP);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyBindingTest,
+    ::testing::Values(KeyCase{"EnterStarts", Idle, SDLK_RETURN, KMOD_NONE, Listen},
+                      KeyCase{"KeypadEnterStarts", Idle, SDLK_KP_ENTER, KMOD_NONE, Listen},
+                      KeyCase{"SpaceStarts", Idle, SDLK_SPACE, KMOD_NONE, Listen},
+                      KeyCase{"CtrlSpaceStarts", Idle, SDLK_SPACE, KMOD_LCTRL, Listen},
+                      KeyCase{"ArrowOnTitleDoesNothing", Idle, SDLK_UP, KMOD_NONE, Idle},
+                      KeyCase{"LetterDoesNothing", Idle, SDLK_a, KMOD_NONE, Idle},
+                      KeyCase{"UpAnswers", Play, SDLK_UP, KMOD_NONE, Judge},
+                      KeyCase{"RightAnswers", Play, SDLK_RIGHT, KMOD_NONE, Judge},
+                      KeyCase{"DownAnswers", Play, SDLK_DOWN, KMOD_NONE, Judge},
+                      KeyCase{"ShiftLeftAnswers", Play, SDLK_LEFT, KMOD_LSHIFT, Judge},
+                      KeyCase{"AltUpAnswers", Play, SDLK_UP, KMOD_LALT, Judge},
+                      KeyCase{"EnterInRoundDoesNothing", Play, SDLK_RETURN, KMOD_NONE, Play},
+                      KeyCase{"EscapeDoesNothing", Play, SDLK_ESCAPE, KMOD_NONE, Play}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TForm1Test, KeysDuringPlaybackAndJudgementAreIgnored) {
+    TForm1& f = Form();
+    Key(SDLK_RETURN);
+    Key(SDLK_UP);
+    Key(SDLK_RETURN);
+    EXPECT_EQ(f.State.Phase, Listen);
+    EXPECT_EQ(f.State.InputPos, 0);
+    ListenToTheEnd();
+    Key(ArrowKey[f.State.Sequence[0]]);
+    Key(ArrowKey[f.State.Sequence[0]]);  // a repeat while the answer is lit
+    EXPECT_EQ(f.State.Phase, Judge);
+    EXPECT_EQ(f.State.InputPos, 0);
+}
+
+TEST_F(TForm1Test, OnlyTheLeftButtonActs) {
+    TForm1& f = Form();
+    for (int button : {RightButton, MiddleButton}) {
+        Press(button, 70, 70);
+        Release(button, 70, 70);
+        EXPECT_EQ(f.State.Phase, Idle) << button;
+        Press(button, 24, 107);  // the slower-speed label
+        Release(button, 24, 107);
+        EXPECT_EQ(f.State.Speed, 3) << button;
+    }
+    Press(LeftButton, 70, 70);
+    ListenToTheEnd();
+    const SDL_Point centre = PadCentre(f.State.Sequence[0]);
+    Press(RightButton, centre.x, centre.y);
+    EXPECT_EQ(f.State.Phase, Play);
+    // The centre now shows "LEVEL": clicking it does nothing.
+    Press(LeftButton, 70, 62);
+    EXPECT_EQ(f.State.Phase, Play);
+    Press(LeftButton, centre.x, centre.y);
+    EXPECT_EQ(f.State.Phase, Judge);
+}
+
+TEST_F(TForm1Test, SpeedLabelsShowTheFilledGlyphWhilePressed) {
+    TForm1& f = Form();
+    const int hollowSlower = PurpleIn(Screen(), f.Label6);
+    Press(LeftButton, f.Label6.Left + 6, f.Label6.Top + 6);
+    EXPECT_EQ(f.Label6.Caption(), "▲");
+    EXPECT_GT(PurpleIn(Screen(), f.Label6), hollowSlower);
+    EXPECT_EQ(f.Label8.Caption(), "4");
+    EXPECT_EQ(ReadFile("speed.bin"), (Bytes{4, 0, 0}));
+    EXPECT_EQ(f.Timer1.Interval, 150);
+    // Released away from the label: it kept the mouse, so it still hears it.
+    Release(LeftButton, 120, 120);
+    EXPECT_EQ(f.Label6.Caption(), "△");
+    EXPECT_EQ(PurpleIn(Screen(), f.Label6), hollowSlower);
+
+    Press(LeftButton, f.Label7.Left + 6, f.Label7.Top + 6);
+    EXPECT_EQ(f.Label7.Caption(), "▼");
+    Release(LeftButton, f.Label7.Left + 6, f.Label7.Top + 6);
+    EXPECT_EQ(f.Label7.Caption(), "▽");
+    EXPECT_EQ(ReadFile("speed.bin"), (Bytes{3, 0, 0}));
+    EXPECT_EQ(f.Timer4.Interval, 540);
+}
+
+TEST_F(TForm1Test, SpeedButtonsAtTheEndsDoNothing) {
+    WriteFile("speed.bin", {0, 0, 0});
+    TForm1& f = Form();
+    Press(LeftButton, f.Label7.Left + 6, f.Label7.Top + 6);
+    EXPECT_EQ(f.Label7.Caption(), "▽");
+    EXPECT_EQ(f.Label8.Caption(), "0");
+    Release(LeftButton, f.Label7.Left + 6, f.Label7.Top + 6);
+    EXPECT_EQ(f.Timer1.Interval, 50);
+}
+
+}  // namespace
+}  // namespace pellamo::testing
