@@ -41,14 +41,14 @@ Mix_Chunk* DecodeWaveForMixer(const std::vector<std::uint8_t>& bytes) {
 std::optional<std::uint32_t> WaveMilliseconds(const std::vector<std::uint8_t>& bytes) {
     SDL_RWops* reader = OpenWave(bytes);
     if (reader == nullptr) return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(reader, 1, &spec, &samples, &length) == nullptr) return std::nullopt;
+    if (SDL_LoadWAV_RW(reader, 1, &layout, &samples, &length) == nullptr) return std::nullopt;
     SDL_FreeWAV(samples);
-    const std::uint64_t frameBytes = std::uint64_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (length == 0 || frameBytes == 0 || spec.freq <= 0) return std::nullopt;
-    return static_cast<std::uint32_t>(length / frameBytes * 1000 / static_cast<std::uint64_t>(spec.freq));
+    const std::uint64_t frameBytes = std::uint64_t(SDL_AUDIO_BITSIZE(layout.format) / 8) * layout.channels;
+    if (length == 0 || frameBytes == 0 || layout.freq <= 0) return std::nullopt;
+    return static_cast<std::uint32_t>(length / frameBytes * 1000 / static_cast<std::uint64_t>(layout.freq));
 }
 
 }  // namespace pellamo::sound

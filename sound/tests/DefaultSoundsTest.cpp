@@ -33,7 +33,7 @@ TEST(DefaultSounds, AreWhatTheGeneratorWrites) {
 }
 
 struct DecodedSound {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     std::vector<std::int16_t> samples;
 };
 
@@ -41,7 +41,7 @@ DecodedSound Decode(const fs::path& path) {
     DecodedSound sound;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &sound.spec, &buffer, &length) == nullptr) return sound;
+    if (SDL_LoadWAV(path.c_str(), &sound.layout, &buffer, &length) == nullptr) return sound;
     sound.samples.resize(length / sizeof(std::int16_t));
     std::memcpy(sound.samples.data(), buffer, sound.samples.size() * sizeof(std::int16_t));
     SDL_FreeWAV(buffer);
@@ -52,7 +52,7 @@ DecodedSound Decode(const fs::path& path) {
 double Pitch(const DecodedSound& sound) {
     int crossings = 0;
     for (std::size_t i = 1; i < sound.samples.size(); ++i) crossings += sound.samples[i - 1] < 0 && sound.samples[i] >= 0;
-    return crossings * double(sound.spec.freq) / double(sound.samples.size());
+    return crossings * double(sound.layout.freq) / double(sound.samples.size());
 }
 
 TEST(DefaultSounds, AreShortMonoTonesWithoutClicksAndUpIsTheHighest) {
@@ -61,10 +61,10 @@ TEST(DefaultSounds, AreShortMonoTonesWithoutClicksAndUpIsTheHighest) {
         SCOPED_TRACE(SoundFileName(direction));
         const DecodedSound sound = Decode(DefaultSounds / SoundFileName(direction));
         ASSERT_FALSE(sound.samples.empty()) << SDL_GetError();
-        EXPECT_EQ(sound.spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(sound.spec.channels, 1);
-        EXPECT_TRUE(sound.spec.freq == 44100 || sound.spec.freq == 48000);
-        const double seconds = double(sound.samples.size()) / sound.spec.freq;
+        EXPECT_EQ(sound.layout.format, AUDIO_S16LSB);
+        EXPECT_EQ(sound.layout.channels, 1);
+        EXPECT_TRUE(sound.layout.freq == 44100 || sound.layout.freq == 48000);
+        const double seconds = double(sound.samples.size()) / sound.layout.freq;
         EXPECT_GE(seconds, 0.15);
         EXPECT_LE(seconds, 0.35);
         // Starting and ending at rest is what keeps a sound from clicking.
