@@ -1,0 +1,219 @@
+#include "Application.h"
+
+#include "Form.h"
+#include "LabelFont.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace pellamo::toolkit {
+
+Application::Application()
+{
+    // Keep the desktop compositor on for such a small window, and let the
+    // first click on an inactive window count as a press.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL then holds the pointer while a button is down, so a release outside
+    // the window still reaches the control that took the press.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // Audio is opened by the sound code itself, only when it is needed.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("Could not start SDL: ") + SDL_GetError());
+    }
+    // The game reads keys, not text; an input method must not swallow them.
+    SDL_StopTextInput();
+}
+
+Application::~Application()
+{
+    labelFont_.reset();
+    SDL_Quit();
+}
+
+void Application::SetTitle(std::string_view title)
+{
+    title_.assign(title);
+}
+
+TTF_Font* Application::LabelFont()
+{
+    if (!labelFont_) {
+        labelFont_ = std::make_unique<toolkit::LabelFont>();
+    }
+    return labelFont_->Get();
+}
+
+void Application::ShowError(std::string_view message, const Form* owner) const
+{
+    const std::string text(message);
+    SDL_Window* window = owner != nullptr ? owner->Window() : nullptr;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), window) != 0) {
+        std::fprintf(stderr, "%s: %s\n", title_.empty() ? "Error" : title_.c_str(), text.c_str());
+    }
+}
+
+template <class Handler>
+void Application::Guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowError(error.what(), mainForm_);
+    }
+}
+
+void Application::Run(Form& mainForm)
+{
+    mainForm_ = &mainForm;
+    if (!mainForm.Shown()) {
+        Guarded([&] { mainForm.Show(); });
+    }
+    while (!terminated_) {
+        SDL_Event event;
+        if (WaitForEvent(event)) {
+            HandleEvent(event);
+        }
+        if (terminated_) {
+            break;  // no timer may fire after the window was closed
+        }
+        FireDueTimers();
+        RepaintChangedForms();
+    }
+    mainForm_ = nullptr;
+}
+
+void Application::ProcessPending()
+{
+    SDL_Event event;
+    while (!terminated_ && SDL_PollEvent(&event) == 1) {
+        HandleEvent(event);
+    }
+    if (terminated_) {
+        return;
+    }
+    FireDueTimers();
+    RepaintChangedForms();
+}
+
+// Sleeps in SDL until an event arrives or the nearest timer is due; with no
+// timer running it waits without any periodic wake-up.
+bool Application::WaitForEvent(SDL_Event& event) const
+{
+    const auto deadline = NearestDeadline();
+    if (!deadline) {
+        if (SDL_WaitEvent(&event) != 1) {
+            throw std::runtime_error(std::string("Waiting for events failed: ") + SDL_GetError());
+        }
+        return true;
+    }
+    const std::uint64_t now = SDL_GetTicks64();
+    if (*deadline <= now) {
+        return SDL_PollEvent(&event) == 1;
+    }
+    const std::uint64_t wait = std::min<std::uint64_t>(*deadline - now, INT_MAX);
+    return SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 1;
+}
+
+void Application::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        terminated_ = true;
+        return;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            Form* form = FormFor(event.window.windowID);
+            if (form != nullptr && (mainForm_ == nullptr || form == mainForm_)) {
+                terminated_ = true;
+            } else if (form != nullptr) {
+                form->Hide();
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    std::uint32_t windowId = 0;
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        windowId = event.window.windowID;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        windowId = event.button.windowID;
+        break;
+    case SDL_KEYDOWN:
+        windowId = event.key.windowID;
+        break;
+    default:
+        return;
+    }
+    if (Form* form = FormFor(windowId)) {
+        Guarded([&] { form->HandleEvent(event); });
+    }
+}
+
+Form* Application::FormFor(std::uint32_t windowId) const
+{
+    for (Form* form : forms_) {
+        if (SDL_GetWindowID(form->Window()) == windowId) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::uint64_t> Application::NearestDeadline() const
+{
+    std::optional<std::uint64_t> nearest;
+    for (const Form* form : forms_) {
+        for (const Timer* timer : form->timers_) {
+            if (timer->Armed() && (!nearest || timer->deadline_ < *nearest)) {
+                nearest = timer->deadline_;
+            }
+        }
+    }
+    return nearest;
+}
+
+// Fires due timers earliest deadline first. The search starts over after each
+// handler because a handler may enable, disable or re-time any timer; the pass
+// number keeps a timer from firing twice in one pass.
+void Application::FireDueTimers()
+{
+    const std::uint64_t now = SDL_GetTicks64();
+    ++timerPass_;
+    while (!terminated_) {
+        Timer* next = nullptr;
+        for (const Form* form : forms_) {
+            for (Timer* timer : form->timers_) {
+                if (timer->Armed() && timer->lastPass_ != timerPass_ && timer->deadline_ <= now &&
+                    (next == nullptr || timer->deadline_ < next->deadline_)) {
+                    next = timer;
+                }
+            }
+        }
+        if (next == nullptr) {
+            return;
+        }
+        next->lastPass_ = timerPass_;
+        Guarded([&] { next->Fire(SDL_GetTicks64()); });
+    }
+}
+
+void Application::RepaintChangedForms()
+{
+    for (Form* form : forms_) {
+        if (form->NeedsRepaint() && form->Shown()) {
+            Guarded([&] { form->Repaint(); });
+        }
+    }
+}
+
+}  // namespace pellamo::toolkit

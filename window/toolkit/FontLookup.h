@@ -1,0 +1,34 @@
+// Finding the label font through fontconfig. Fontconfig always answers with
+// some font, so a match is only taken when it really is what was asked for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellamo::toolkit {
+
+struct FontFile {
+    std::string path;
+    int index = 0;       // face number inside a collection file
+    std::string family;  // the first family name fontconfig reports for it
+};
+
+struct FontRequest {
+    // Tried in order; the first acceptable match wins.
+    std::vector<std::string> families;
+    // A match whose language coverage includes this (e.g. "ja") is accepted
+    // even under another family name. Empty: no language-based acceptance.
+    std::string language;
+    // Family names accepted as good substitutes whatever their coverage says.
+    std::vector<std::string> substitutes;
+};
+
+// The labels' font: "ＭＳ ゴシック", then "MS Gothic", any font covering
+// Japanese, or one of the well-known free Japanese Gothic families.
+FontRequest LabelFontRequest();
+
+// The first acceptable match whose file exists, or nothing.
+std::optional<FontFile> FindFont(const FontRequest& request);
+
+}  // namespace pellamo::toolkit

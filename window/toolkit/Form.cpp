@@ -1,0 +1,161 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Bitmap.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace pellamo::toolkit {
+namespace {
+
+[[noreturn]] void ThrowSdl(const char* what)
+{
+    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption)
+    : app_(app), caption_(caption)
+{
+    // Pixel art must stay sharp if the window is ever scaled.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Without this SDL backs the software renderer's window surface with a
+    // hidden GPU texture, which loads the OpenGL stack and slows start-up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+                               clientHeight, SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+        ThrowSdl("Could not create the window");
+    }
+    // The software renderer starts at once and needs no GPU; a 145x145 window
+    // is far too small to need more.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        const std::string reason = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        throw std::runtime_error("Could not create the renderer: " + reason);
+    }
+    renderer_.reset(renderer, SDL_DestroyRenderer);
+    SDL_RenderSetLogicalSize(renderer, clientWidth, clientHeight);
+    app_.forms_.push_back(this);
+}
+
+Form::~Form()
+{
+    std::erase(app_.forms_, this);
+    for (Control* control : controls_) {
+        control->form_ = nullptr;
+    }
+    for (Timer* timer : timers_) {
+        timer->form_ = nullptr;
+    }
+    renderer_.reset();
+    SDL_DestroyWindow(window_);
+}
+
+// Moves the item onto this form's list, taking it off any other form first.
+// False when it was already here.
+template <class Item>
+bool Form::Adopt(Item& item, std::vector<Item*>& items)
+{
+    if (item.form_ == this) {
+        return false;
+    }
+    if (item.form_ != nullptr) {
+        item.form_->Remove(item);
+    }
+    items.push_back(&item);
+    item.form_ = this;
+    return true;
+}
+
+void Form::Add(Control& control)
+{
+    if (!Adopt(control, controls_)) {
+        return;
+    }
+    try {
+        control.Attached();
+    } catch (...) {
+        Remove(control);
+        throw;
+    }
+    Invalidate();
+}
+
+void Form::Add(Timer& timer)
+{
+    Adopt(timer, timers_);
+}
+
+void Form::Remove(Control& control)
+{
+    if (control.form_ != this) {
+        return;
+    }
+    std::erase(controls_, &control);
+    std::replace(mouseCapture_.begin(), mouseCapture_.end(), &control, static_cast<Control*>(nullptr));
+    control.form_ = nullptr;
+    Invalidate();
+}
+
+void Form::Remove(Timer& timer)
+{
+    if (timer.form_ != this) {
+        return;
+    }
+    std::erase(timers_, &timer);
+    timer.form_ = nullptr;
+}
+
+void Form::SetCaption(std::string_view utf8)
+{
+    if (utf8 == caption_) {
+        return;
+    }
+    caption_.assign(utf8);
+    SDL_SetWindowTitle(window_, caption_.c_str());
+    Invalidate();
+}
+
+void Form::SetIcon(const unsigned char* bmp, std::size_t size)
+{
+    SDL_Surface* icon = DecodeBmpSurface(bmp, size);
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Form::Show()
+{
+    SDL_ShowWindow(window_);
+    Repaint();
+}
+
+void Form::Hide()
+{
+    SDL_HideWindow(window_);
+}
+
+bool Form::Shown() const
+{
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void Form::Repaint()
+{
+    SDL_Renderer* renderer = renderer_.get();
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    for (const Control* control : controls_) {
+        if (control->Visible()) {
+            control->Paint(renderer_);
+        }
+    }
+    SDL_RenderPresent(renderer);
+    needsRepaint_ = false;
+}
+
+}  // namespace pellamo::toolkit

@@ -1,0 +1,83 @@
+// One top-level window with a fixed client size, a white background and the
+// controls and timers the game adds to it.
+#pragma once
+
+#include "Control.h"
+#include "Timer.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellamo::toolkit {
+
+class Application;
+
+class Form {
+public:
+    // The window starts hidden, centred, not resizable, with a client area of
+    // exactly clientWidth x clientHeight logical pixels.
+    Form(Application& app, int clientWidth, int clientHeight, std::string_view caption);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    // Neither is owned. Controls are drawn in the order added (later on top).
+    void Add(Control& control);
+    void Add(Timer& timer);
+    void Remove(Control& control);
+    void Remove(Timer& timer);
+
+    void SetCaption(std::string_view utf8);
+    const std::string& Caption() const { return caption_; }
+    // A true-colour BMP held in memory; throws std::runtime_error on bad data.
+    void SetIcon(const unsigned char* bmp, std::size_t size);
+
+    // Called for every key press (including auto-repeat) that maps to a
+    // virtual key (see Keys.h); other keys are ignored.
+    std::function<void(int virtualKey)> OnKeyDown;
+
+    void Show();
+    void Hide();
+    bool Shown() const;
+    // Draw and present now, e.g. to show a lit pad before a blocking sound.
+    void Repaint();
+    // Ask the event loop to repaint once it has handled the current event.
+    void Invalidate() { needsRepaint_ = true; }
+    bool NeedsRepaint() const { return needsRepaint_; }
+
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_.get(); }
+    const std::shared_ptr<SDL_Renderer>& SharedRenderer() const { return renderer_; }
+    Application& App() const { return app_; }
+
+private:
+    friend class Application;
+
+    // Mouse, keyboard and window events addressed to this window.
+    void HandleEvent(const SDL_Event& event);
+    void MouseDown(const SDL_MouseButtonEvent& press);
+    void MouseUp(const SDL_MouseButtonEvent& release);
+    Control* TopmostAt(int x, int y) const;
+    template <class Item>
+    bool Adopt(Item& item, std::vector<Item*>& items);
+
+    Application& app_;
+    std::string caption_;
+    SDL_Window* window_ = nullptr;
+    std::shared_ptr<SDL_Renderer> renderer_;
+    std::vector<Control*> controls_;
+    std::vector<Timer*> timers_;
+    // The control that took each button's press keeps it until that button is
+    // released, even if the pointer has left it.
+    std::array<Control*, 8> mouseCapture_{};
+    bool needsRepaint_ = true;
+};
+
+}  // namespace pellamo::toolkit

@@ -1,0 +1,20 @@
+// Mouse buttons and key codes as the game binds them. The game was designed
+// around Windows virtual-key numbers, so the toolkit translates SDL keys into
+// those instead of teaching the game about SDL.
+#pragma once
+
+#include <SDL.h>
+
+namespace pellamo::toolkit {
+
+constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3;
+static_assert(LeftButton == SDL_BUTTON_LEFT && MiddleButton == SDL_BUTTON_MIDDLE &&
+              RightButton == SDL_BUTTON_RIGHT);
+
+constexpr int VkReturn = 13, VkSpace = 32, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
+
+// Return and keypad Enter -> 13, Space -> 32, arrows -> 37..40, anything else
+// -> 0. Modifiers are deliberately ignored so Shift+Up still counts as Up.
+int VirtualKeyFromSdl(SDL_Keycode key);
+
+}  // namespace pellamo::toolkit

@@ -1,0 +1,29 @@
+// Text in the shared label font: purple, bold, left-aligned on a transparent
+// background, sized to its text.
+#pragma once
+
+#include "Control.h"
+#include "RendererTexture.h"
+
+#include <string>
+#include <string_view>
+
+namespace pellamo::toolkit {
+
+class Label : public Control {
+public:
+    // The text is only drawn again when it actually changes. A caption set
+    // before the label is on a form is drawn when it is added.
+    void SetCaption(std::string_view utf8);
+    const std::string& Caption() const { return caption_; }
+
+protected:
+    void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const override;
+    void Attached() override;
+
+private:
+    std::string caption_;
+    RendererTexture text_;
+};
+
+}  // namespace pellamo::toolkit

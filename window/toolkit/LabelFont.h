@@ -1,0 +1,37 @@
+// The one font every label is drawn with: a 12-pixel bold Japanese Gothic.
+#pragma once
+
+#include "FontLookup.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string_view>
+
+namespace pellamo::toolkit {
+
+constexpr int LabelFontPixels = 12;
+constexpr SDL_Color LabelColour{128, 0, 128, 255};
+
+inline constexpr std::string_view MissingLabelFontMessage =
+    "No Japanese Gothic font found for the labels. Install the package fonts-ipafont-gothic "
+    "(sudo apt install fonts-ipafont-gothic).";
+
+class LabelFont {
+public:
+    // Finds and opens the font; throws std::runtime_error carrying
+    // MissingLabelFontMessage when no acceptable font exists or opens.
+    explicit LabelFont(const FontRequest& request = LabelFontRequest());
+    LabelFont(const LabelFont&) = delete;
+    LabelFont& operator=(const LabelFont&) = delete;
+    ~LabelFont();
+
+    TTF_Font* Get() const { return font_; }
+    const FontFile& File() const { return file_; }
+
+private:
+    FontFile file_;
+    TTF_Font* font_ = nullptr;
+};
+
+}  // namespace pellamo::toolkit

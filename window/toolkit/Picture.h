@@ -1,0 +1,32 @@
+// A control that shows a bitmap, sized to the bitmap like an auto-sizing image.
+#pragma once
+
+#include "Control.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace pellamo::toolkit {
+
+class Bitmap;
+
+class Picture : public Control {
+public:
+    // Decodes a BMP held in memory; throws std::runtime_error on bad data.
+    void LoadBmp(const unsigned char* data, std::size_t size);
+    // Show the same bitmap as `source`; the decoded pixels are shared, not copied.
+    void Assign(const Picture& source);
+    // True until a bitmap is loaded or assigned; an empty picture draws nothing.
+    bool Empty() const { return bitmap_ == nullptr; }
+
+protected:
+    void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const override;
+    void Attached() override;
+
+private:
+    void Show(std::shared_ptr<Bitmap> bitmap);
+
+    std::shared_ptr<Bitmap> bitmap_;
+};
+
+}  // namespace pellamo::toolkit

@@ -1,0 +1,43 @@
+// A repeating deadline kept by the application's event loop. The loop calls
+// OnTimer each time the deadline passes while the timer is enabled; a handler
+// that disables its own timer makes it a one-shot.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace pellamo::toolkit {
+
+class Form;
+
+class Timer {
+public:
+    Timer() = default;
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    ~Timer();
+
+    int Interval = 1000;  // ms; a timer with an interval of 0 or less never fires
+    std::function<void()> OnTimer;
+
+    bool Enabled() const { return enabled_; }
+    // Enabling a disabled timer starts a fresh interval from now; enabling an
+    // enabled one leaves its deadline alone; disabling cancels it.
+    void SetEnabled(bool enabled);
+
+private:
+    friend class Application;
+    friend class Form;
+
+    bool Armed() const { return enabled_ && Interval > 0; }
+    // Re-arm first so the handler sees (and may cancel) the next deadline.
+    // `now` is the time of the call: an earlier handler may have taken long.
+    void Fire(std::uint64_t now);
+
+    Form* form_ = nullptr;
+    bool enabled_ = false;
+    std::uint64_t deadline_ = 0;
+    std::uint64_t lastPass_ = 0;  // the loop fires each timer at most once per pass
+};
+
+}  // namespace pellamo::toolkit

@@ -1,0 +1,15 @@
+// The toolkit tests draw into SDL's offscreen driver so they need no display.
+// DISPLAY and WAYLAND_DISPLAY are cleared so an error box can never open and
+// wait for a click that will not come.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

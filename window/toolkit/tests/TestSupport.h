@@ -1,0 +1,65 @@
+// Helpers shared by the toolkit tests: an application with a 145x145 form,
+// BMPs made in memory, pixel read-back and synthetic SDL input.
+#pragma once
+
+#include "Application.h"
+#include "Form.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace pellamo::toolkit::testing {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& colour);
+
+constexpr Rgb White{255, 255, 255};
+constexpr Rgb Purple{128, 0, 128};
+
+// A w x h BMP whose left half is `left` and right half `right`.
+std::vector<unsigned char> MakeBmp(int w, int h, Rgb left, Rgb right);
+inline std::vector<unsigned char> MakeBmp(int w, int h, Rgb fill)
+{
+    return MakeBmp(w, h, fill, fill);
+}
+
+// Every pixel of the form's client area, read back after a repaint.
+class Snapshot {
+public:
+    explicit Snapshot(const Form& form);
+    Rgb At(int x, int y) const;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The smallest rectangle holding every pixel that is not white, if any.
+    std::optional<SDL_Rect> InkBounds() const;
+    int Count(Rgb colour) const;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<Uint32> pixels_;
+};
+
+void PushMouse(const Form& form, Uint32 type, int button, int x, int y, int clicks = 1);
+void PushKey(const Form& form, Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false);
+void PushQuit();
+
+// Runs the loop with the form as main form; a safety timer ends it after a
+// few seconds so a faulty loop fails the test instead of hanging it.
+// Returns false if the safety timer had to end it.
+bool RunUntilQuit(Application& app, Form& form, int safetyMs = 5000);
+
+class ToolkitTest : public ::testing::Test {
+protected:
+    Application app;
+    Form form{app, 145, 145, "Pellamo test"};
+};
+
+}  // namespace pellamo::toolkit::testing

@@ -1,0 +1,194 @@
+// Timers are checked by what fired and in which order, never by how long it
+// took: the machine running the tests may be busy.
+#include "TestSupport.h"
+#include "Timer.h"
+
+#include <string>
+#include <vector>
+
+namespace pellamo::toolkit::testing {
+namespace {
+
+class TimerTest : public ToolkitTest {
+protected:
+    // A timer that ends the loop by posting SDL_QUIT, the way closing the
+    // window does.
+    void QuitAfter(int ms)
+    {
+        quit.Interval = ms;
+        quit.OnTimer = [] { PushQuit(); };
+        form.Add(quit);
+        quit.SetEnabled(true);
+    }
+
+    Timer quit;
+};
+
+TEST_F(TimerTest, OneShotFiresOnce)
+{
+    Timer once;
+    int fired = 0;
+    once.Interval = 10;
+    once.OnTimer = [&] {
+        ++fired;
+        once.SetEnabled(false);
+    };
+    form.Add(once);
+    once.SetEnabled(true);
+    QuitAfter(150);
+
+    ASSERT_TRUE(RunUntilQuit(app, form));
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(once.Enabled());
+    EXPECT_TRUE(app.Terminated());
+}
+
+TEST_F(TimerTest, RepeatingTimerKeepsFiring)
+{
+    Timer repeating;
+    int fired = 0;
+    repeating.Interval = 5;
+    repeating.OnTimer = [&] {
+        if (++fired == 4) {
+            PushQuit();
+        }
+    };
+    form.Add(repeating);
+    repeating.SetEnabled(true);
+
+    ASSERT_TRUE(RunUntilQuit(app, form)) << "fired only " << fired << " times";
+    EXPECT_EQ(fired, 4);
+}
+
+TEST_F(TimerTest, EarlierDeadlineFiresFirst)
+{
+    std::vector<std::string> order;
+    Timer slow;
+    Timer fast;
+    slow.Interval = 50;
+    fast.Interval = 10;
+    slow.OnTimer = [&] {
+        order.push_back("50 ms");
+        slow.SetEnabled(false);
+        PushQuit();
+    };
+    fast.OnTimer = [&] {
+        order.push_back("10 ms");
+        fast.SetEnabled(false);
+    };
+    // Added and started slow-first, so only the deadlines can put fast first.
+    form.Add(slow);
+    form.Add(fast);
+    slow.SetEnabled(true);
+    fast.SetEnabled(true);
+
+    ASSERT_TRUE(RunUntilQuit(app, form));
+    EXPECT_EQ(order, (std::vector<std::string>{"10 ms", "50 ms"}));
+}
+
+// A poker re-enables the target far more often than the target's interval.
+// If that restarted the target, it would never fire and the safety timer
+// would end the loop instead.
+TEST_F(TimerTest, EnablingAnEnabledTimerDoesNotRestartIt)
+{
+    Timer target;
+    Timer poker;
+    int pokes = 0;
+    target.Interval = 40;
+    target.OnTimer = [&] { PushQuit(); };
+    poker.Interval = 3;
+    poker.OnTimer = [&] {
+        ++pokes;
+        target.SetEnabled(true);
+    };
+    form.Add(target);
+    form.Add(poker);
+    target.SetEnabled(true);
+    poker.SetEnabled(true);
+
+    EXPECT_TRUE(RunUntilQuit(app, form, 3000)) << "target never fired; poked " << pokes << " times";
+    EXPECT_GT(pokes, 0);
+}
+
+struct DisabledCase {
+    const char* name;
+    bool disableBeforeRun;
+    bool disabledByEarlierTimer;
+};
+
+class DisabledTimer : public TimerTest, public ::testing::WithParamInterface<DisabledCase> {};
+
+TEST_P(DisabledTimer, NeverFires)
+{
+    Timer canceller;
+    Timer victim;
+    int fired = 0;
+    victim.Interval = 10;
+    victim.OnTimer = [&] { ++fired; };
+    canceller.Interval = 10;
+    canceller.OnTimer = [&] {
+        canceller.SetEnabled(false);
+        victim.SetEnabled(false);
+    };
+    form.Add(canceller);
+    form.Add(victim);
+
+    const DisabledCase& c = GetParam();
+    if (c.disabledByEarlierTimer) {
+        canceller.SetEnabled(true);  // started first: due no later than the victim
+    }
+    if (c.disableBeforeRun || c.disabledByEarlierTimer) {
+        victim.SetEnabled(true);
+    }
+    if (c.disableBeforeRun) {
+        victim.SetEnabled(false);
+    }
+    QuitAfter(100);
+
+    ASSERT_TRUE(RunUntilQuit(app, form));
+    EXPECT_EQ(fired, 0);
+}
+
+const DisabledCase disabledCases[] = {
+    {"NeverEnabled", false, false},
+    {"DisabledBeforeTheLoop", true, false},
+    {"DisabledByATimerDueFirst", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DisabledTimer, ::testing::ValuesIn(disabledCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TimerTest, TimerNotOnAFormNeverFires)
+{
+    Timer loose;
+    int fired = 0;
+    loose.Interval = 5;
+    loose.OnTimer = [&] { ++fired; };
+    loose.SetEnabled(true);
+    QuitAfter(60);
+
+    ASSERT_TRUE(RunUntilQuit(app, form));
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(TimerTest, ClosingTheMainWindowEndsTheLoop)
+{
+    Timer closer;
+    closer.Interval = 10;
+    closer.OnTimer = [&] {
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = SDL_GetWindowID(form.Window());
+        SDL_PushEvent(&close);
+        closer.SetEnabled(false);
+    };
+    form.Add(closer);
+    closer.SetEnabled(true);
+
+    EXPECT_TRUE(RunUntilQuit(app, form));
+    EXPECT_TRUE(app.Terminated());
+}
+
+}  // namespace
+}  // namespace pellamo::toolkit::testing
