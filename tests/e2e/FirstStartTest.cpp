@@ -1,0 +1,44 @@
+// The first start in an empty folder: record files created, title screen drawn.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+
+namespace pellamo::e2e {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST_F(GameTest, FirstStartInAnEmptyFolderCreatesBothRecordsAndShowsTheTitleScreen) {
+    startGame();
+    ASSERT_TRUE(waitForGameWindow());
+
+    const Bytes noBest = {0, 0, 0};
+    const Bytes defaultSpeed = {3, 0, 0};
+    EXPECT_TRUE(pollUntil([&] { return readBytes(folder_.work() / "rec.bin") == noBest; }, LongWait))
+        << "rec.bin should be created as 00 00 00";
+    EXPECT_TRUE(pollUntil([&] { return readBytes(folder_.work() / "speed.bin") == defaultSpeed; }, LongWait))
+        << "speed.bin should be created as 03 00 00";
+    EXPECT_EQ(title(), GameTitle);
+
+    const Screenshot shot = x().capture(window());
+    const PadFrame frame = readFrame(shot);
+    EXPECT_TRUE(frame.allResting());
+    EXPECT_EQ(frame.status, StatusText::Blank) << "the title screen has no LISTEN or PLAY";
+    for (Direction direction : AllDirections) {
+        const Rect area = pad(direction).area;
+        EXPECT_TRUE(isPurplish(shot.at(area.x, area.y + area.height / 2)))
+            << name(direction) << " pad's frame is not purple";
+    }
+    struct LabelCheck {
+        const char* what;
+        Rect area;
+    };
+    for (const LabelCheck& label : {LabelCheck{"Best:", {104, 8, 41, 15}}, LabelCheck{"Lv.0", BestLevelLabel},
+                                    LabelCheck{"speed 3", SpeedNumberLabel}, LabelCheck{"△", SlowerButton},
+                                    LabelCheck{"▽", FasterButton}})
+        EXPECT_GT(shot.count(label.area, isPurplish), 0) << "no purple text where " << label.what << " belongs";
+    EXPECT_GT(shot.distinctColours(StartPicture), 2) << "the START picture is missing";
+}
+
+}  // namespace
+}  // namespace pellamo::e2e

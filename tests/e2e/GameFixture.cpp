@@ -1,0 +1,80 @@
+#include "GameFixture.h"
+
+#include <iostream>
+#include <sstream>
+
+namespace pellamo::e2e {
+
+void GameTest::SetUp() {
+    xvfb_ = std::make_unique<XvfbSession>();
+    x_ = std::make_unique<XDriver>(xvfb_->displayName());
+}
+
+void GameTest::TearDown() {
+    if (HasFailure()) {
+        folder_.keep();
+        if (window_ != 0 && x_) x_->capture(window_).writePpm(folder_.file("failure.ppm"));
+        std::cerr << "kept for a look: " << folder_.root() << '\n';
+    }
+    watcher_.reset();
+    player_.reset();
+    game_.reset();
+    x_.reset();
+    xvfb_.reset();
+}
+
+GameLaunch GameTest::launchSettings(const std::map<std::string, std::string>& environment) const {
+    GameLaunch launch;
+    launch.binary = PELLAMO_BINARY;
+    launch.workingDirectory = folder_.work();
+    launch.stderrFile = folder_.file("stderr.txt");
+    launch.environment = {{"DISPLAY", xvfb_->displayName()},
+                          {"XDG_RUNTIME_DIR", folder_.runtime().string()},
+                          {"SDL_AUDIODRIVER", "dummy"}};
+    for (const auto& [name, value] : environment) launch.environment[name] = value;
+    return launch;
+}
+
+GameProcess& GameTest::startGame(const std::map<std::string, std::string>& environment) {
+    return startGame(launchSettings(environment));
+}
+
+GameProcess& GameTest::startGame(const GameLaunch& launch) {
+    game_ = std::make_unique<GameProcess>(launch);
+    return *game_;
+}
+
+bool GameTest::waitForGameWindow() {
+    const auto found = x().waitForWindow(GameTitle, LongWait, [&](Window candidate) {
+        const Rect size = x().geometry(candidate);
+        return size.width == WindowSize && size.height == WindowSize;
+    });
+    if (!found) {
+        std::ostringstream seen;
+        for (Window other : x().windowsTitled(GameTitle)) {
+            const Rect size = x().geometry(other);
+            seen << ' ' << size.width << 'x' << size.height;
+        }
+        ADD_FAILURE() << "no " << WindowSize << "x" << WindowSize << " window titled " << GameTitle
+                      << "; windows with that title:" << (seen.str().empty() ? " none" : seen.str());
+        return false;
+    }
+    window_ = *found;
+    watcher_ = std::make_unique<PadWatcher>(x(), window_);
+    player_ = std::make_unique<Player>(x(), window_, *watcher_);
+    if (!watcher_->waitUntil([](const PadFrame& frame) { return frame.allResting(); }, LongWait)) {
+        ADD_FAILURE() << "the game window never showed four resting pads";
+        return false;
+    }
+    // A corner away from every control, so a parked pointer presses nothing.
+    x().focus(window_, 2, 2);
+    return true;
+}
+
+std::string describe(const std::vector<Direction>& notes) {
+    std::string text;
+    for (Direction direction : notes) text += std::string(text.empty() ? "" : " ") + name(direction);
+    return text.empty() ? "(none)" : text;
+}
+
+}  // namespace pellamo::e2e

@@ -1,0 +1,57 @@
+// One game on its own X server in its own folders, for one test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "GameProcess.h"
+#include "PadWatcher.h"
+#include "Player.h"
+#include "TestFolder.h"
+#include "XDriver.h"
+#include "XvfbSession.h"
+
+namespace pellamo::e2e {
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // What every start of the game gets: this test's display, runtime folder and
+    // working folder, silent audio unless the test asks for another driver.
+    GameLaunch launchSettings(const std::map<std::string, std::string>& environment = {}) const;
+    GameProcess& startGame(const std::map<std::string, std::string>& environment = {});
+    GameProcess& startGame(const GameLaunch& launch);
+
+    // Waits for the 145 x 145 window titled "Pellamo" to show its four resting
+    // pads, then gives it the keyboard. Fails the test (and returns false) when it
+    // does not appear.
+    bool waitForGameWindow();
+    std::string title() { return x().title(window_); }
+    bool waitForTitle(const std::string& wanted) { return x().waitForTitle(window_, wanted, LongWait); }
+
+    XDriver& x() { return *x_; }
+    PadWatcher& watcher() { return *watcher_; }
+    Player& player() { return *player_; }
+    Window window() const { return window_; }
+
+    TestFolder folder_;
+    std::unique_ptr<XvfbSession> xvfb_;
+    std::unique_ptr<XDriver> x_;
+    std::unique_ptr<GameProcess> game_;
+
+private:
+    Window window_ = 0;
+    std::unique_ptr<PadWatcher> watcher_;
+    std::unique_ptr<Player> player_;
+};
+
+// Text for a failure message: the notes as "Up Left ...".
+std::string describe(const std::vector<Direction>& notes);
+
+}  // namespace pellamo::e2e

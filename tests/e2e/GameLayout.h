@@ -1,0 +1,69 @@
+// Where things are in the game's 145 x 145 window and how their colours read.
+#pragma once
+
+#include <X11/keysym.h>
+
+#include <array>
+#include <string>
+
+#include "Screenshot.h"
+
+namespace pellamo::e2e {
+
+inline constexpr int WindowSize = 145;
+inline const std::string GameTitle = "Pellamo";
+
+enum class Direction { Up = 0, Right = 1, Down = 2, Left = 3 };
+inline constexpr std::array<Direction, 4> AllDirections = {Direction::Up, Direction::Right, Direction::Down,
+                                                           Direction::Left};
+
+inline constexpr int index(Direction direction) { return static_cast<int>(direction); }
+const char* name(Direction direction);
+
+struct PadPlace {
+    Rect area;
+    unsigned long keysym;
+    const char* soundFile;
+};
+
+inline constexpr std::array<PadPlace, 4> Pads = {{
+    {{56, 8, 35, 35}, XK_Up, "1.wav"},
+    {{104, 56, 35, 35}, XK_Right, "2.wav"},
+    {{56, 104, 35, 35}, XK_Down, "3.wav"},
+    {{8, 56, 35, 35}, XK_Left, "4.wav"},
+}};
+
+inline constexpr const PadPlace& pad(Direction direction) { return Pads[static_cast<std::size_t>(index(direction))]; }
+
+// Inside the pad's frame, outside its arrow: only the ground colour shows there.
+inline constexpr int ProbeInset = 4;
+inline constexpr Rect probe(Direction direction) {
+    return {pad(direction).area.x + ProbeInset, pad(direction).area.y + ProbeInset, 1, 1};
+}
+inline int centreX(const Rect& area) { return area.x + area.width / 2; }
+inline int centreY(const Rect& area) { return area.y + area.height / 2; }
+
+inline constexpr Rect StartPicture = {56, 56, 35, 35};
+// Label areas: the text starts at the label's corner and is 12 px bold.
+inline constexpr Rect BestLevelLabel = {104, 24, 41, 15};
+inline constexpr Rect SpeedNumberLabel = {21, 116, 14, 15};
+inline constexpr Rect SlowerButton = {18, 102, 14, 14};
+inline constexpr Rect FasterButton = {18, 130, 14, 14};
+// Only "LISTEN" reaches this far right; "PLAY" ends before it.
+inline constexpr Rect StatusTailArea = {131, 134, 14, 11};
+inline constexpr Rect StatusHeadArea = {100, 134, 28, 11};
+inline constexpr Rect StatusArea = {100, 134, 45, 11};
+
+inline constexpr Rgb RestingGround = {255, 255, 255};
+inline constexpr Rgb LitGround = {210, 210, 255};
+
+inline bool near(Rgb a, Rgb b, int tolerance = 12) {
+    auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+
+// Text and frames are purple (128,0,128); anti-aliased edges blend it with
+// white, which keeps green well below red and blue.
+inline bool isPurplish(Rgb c) { return c.g < 200 && c.r > c.g + 30 && c.b > c.g + 30; }
+
+}  // namespace pellamo::e2e

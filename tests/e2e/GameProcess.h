@@ -1,0 +1,54 @@
+// The game as a child process: chosen folder and environment, stderr kept in a file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace pellamo::e2e {
+
+struct GameLaunch {
+    std::filesystem::path binary;
+    std::filesystem::path workingDirectory;
+    // Set on top of this process's environment; DISPLAY, XDG_RUNTIME_DIR and the
+    // SDL driver variables are never inherited, so a test only gets what it names.
+    std::map<std::string, std::string> environment;
+    std::filesystem::path stderrFile;
+    // Run as this user instead of ours (needs root); the test's folders must allow it.
+    std::optional<uid_t> userId;
+    std::optional<gid_t> groupId;
+};
+
+struct ExitStatus {
+    bool exited = false;  // false: ended by a signal
+    int code = 0;         // exit code when exited, else the signal number
+    std::string describe() const;
+};
+
+class GameProcess {
+public:
+    // Forks and execs; throws std::runtime_error when the exec fails.
+    explicit GameProcess(const GameLaunch& launch);
+    // Kills the game if it still runs, so no test leaves one behind.
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The exit status once it has ended, or nothing when it still runs at the timeout.
+    std::optional<ExitStatus> waitForExit(std::chrono::steady_clock::duration timeout);
+    bool hasExited();
+    void kill();
+    // Whether the game holds the file open right now (read from /proc).
+    bool hasOpen(const std::filesystem::path& file) const;
+
+private:
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> status_;
+};
+
+}  // namespace pellamo::e2e

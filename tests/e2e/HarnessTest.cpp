@@ -1,0 +1,121 @@
+// The harness against a window of its own, so a failing game test can be told
+// apart from a harness that cannot see, find or press.
+// gtest comes first: Xlib's macros (None, Bool) would break its headers.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+#include "GameLayout.h"
+#include "PadWatcher.h"
+#include "Polling.h"
+#include "XDriver.h"
+#include "XvfbSession.h"
+
+namespace pellamo::e2e {
+namespace {
+
+// A stand-in program: one window that paints the Up pad lit and reports input.
+class StandInWindow {
+public:
+    StandInWindow(const std::string& displayName, const std::string& utf8Title) {
+        display_ = XOpenDisplay(displayName.c_str());
+        if (display_ == nullptr) return;
+        const int screen = DefaultScreen(display_);
+        window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, WindowSize, WindowSize, 0,
+                                      BlackPixel(display_, screen), WhitePixel(display_, screen));
+        XStoreName(display_, window_, "ascii fallback");
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
+                        XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8Title.data()), static_cast<int>(utf8Title.size()));
+        XSelectInput(display_, window_, ExposureMask | KeyPressMask | ButtonPressMask);
+        XMapWindow(display_, window_);
+        XSync(display_, False);
+    }
+    ~StandInWindow() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+
+    bool ok() const { return display_ != nullptr; }
+
+    void paintUpPadLit() {
+        XGCValues values{};
+        values.foreground = (LitGround.r << 16) | (LitGround.g << 8) | LitGround.b;
+        GC gc = XCreateGC(display_, window_, GCForeground, &values);
+        const Rect area = pad(Direction::Up).area;
+        XFillRectangle(display_, window_, gc, area.x, area.y, static_cast<unsigned>(area.width),
+                       static_cast<unsigned>(area.height));
+        XFreeGC(display_, gc);
+        XSync(display_, False);
+    }
+
+    // The next event of this type, waited for with a deadline.
+    std::optional<XEvent> nextEvent(int type) {
+        std::optional<XEvent> result;
+        pollUntil(
+            [&] {
+                while (XPending(display_) > 0) {
+                    XEvent event;
+                    XNextEvent(display_, &event);
+                    if (event.type == type) {
+                        result = event;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ShortWait);
+        return result;
+    }
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+};
+
+class HarnessTest : public ::testing::Test {
+protected:
+    XvfbSession xvfb_;
+    XDriver x_{xvfb_.displayName()};
+};
+
+TEST_F(HarnessTest, FindsTheWindowByItsUtf8TitleAndReadsItsPixels) {
+    StandInWindow standIn(xvfb_.displayName(), "Lv.1 成功");
+    ASSERT_TRUE(standIn.ok());
+    ASSERT_TRUE(standIn.nextEvent(Expose));
+    standIn.paintUpPadLit();
+
+    const auto found = x_.waitForWindow("Lv.1 成功", ShortWait);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, standIn.window_);
+    EXPECT_TRUE(x_.windowsTitled("ascii fallback").empty()) << "_NET_WM_NAME must win over WM_NAME";
+
+    PadWatcher watcher(x_, *found);
+    const PadFrame frame = watcher.sample();
+    EXPECT_TRUE(frame.lit(Direction::Up));
+    EXPECT_EQ(frame.pads[index(Direction::Right)], PadLook::Resting);
+    EXPECT_EQ(watcher.takeNotes(), std::vector<Direction>{Direction::Up});
+}
+
+TEST_F(HarnessTest, ClicksLandOnWindowCoordinatesAndKeysArriveAsTheirKeysyms) {
+    StandInWindow standIn(xvfb_.displayName(), GameTitle);
+    ASSERT_TRUE(standIn.ok());
+    ASSERT_TRUE(standIn.nextEvent(Expose));
+    x_.focus(standIn.window_, 2, 2);
+
+    x_.click(standIn.window_, 60, 12, Button3);
+    const auto press = standIn.nextEvent(ButtonPress);
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->xbutton.x, 60);
+    EXPECT_EQ(press->xbutton.y, 12);
+    EXPECT_EQ(press->xbutton.button, unsigned{Button3});
+
+    x_.pressKey(XK_Down);
+    auto key = standIn.nextEvent(KeyPress);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(XLookupKeysym(&key->xkey, 0), static_cast<KeySym>(XK_Down));
+}
+
+}  // namespace
+}  // namespace pellamo::e2e

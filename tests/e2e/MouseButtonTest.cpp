@@ -1,0 +1,42 @@
+// Only the left button plays: the middle and right buttons do nothing anywhere.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+
+namespace pellamo::e2e {
+namespace {
+
+// Long enough for a started round's first note or an answer's light to show.
+constexpr auto QuietSpan = 1s;
+
+class OtherButtonTest : public GameTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(OtherButtonTest, NeitherStartsARoundNorAnswersAPad) {
+    const unsigned button = GetParam();
+    startGame();
+    ASSERT_TRUE(waitForGameWindow());
+    const Screenshot before = x().capture(window());
+
+    x().click(window(), centreX(StartPicture), centreY(StartPicture), button);
+    EXPECT_TRUE(watcher().notesDuring(QuietSpan).empty()) << "button " << button << " on START played notes";
+    EXPECT_TRUE(x().capture(window()).sameArea(before, StartPicture)) << "the title screen went away";
+
+    // The left button on the same spot does start a round, so the click landed.
+    player().startWithClick();
+    const Playback playback = watcher().readPlayback(LongWait);
+    ASSERT_TRUE(playback.finished);
+    ASSERT_EQ(playback.notes.size(), 2u) << describe(playback.notes);
+
+    const Rect expected = pad(playback.notes[0]).area;
+    x().click(window(), centreX(expected), centreY(expected), button);
+    EXPECT_TRUE(watcher().notesDuring(QuietSpan).empty()) << "button " << button << " on a pad answered it";
+
+    ASSERT_TRUE(player().answerAll(playback.notes, Hand::Clicks));
+    EXPECT_TRUE(waitForTitle("Lv.0 成功")) << "title: " << title();
+}
+
+INSTANTIATE_TEST_SUITE_P(MiddleAndRight, OtherButtonTest, ::testing::Values(Button2, Button3),
+                         [](const auto& info) { return info.param == Button2 ? "Middle" : "Right"; });
+
+}  // namespace
+}  // namespace pellamo::e2e

@@ -1,0 +1,90 @@
+#include "PadWatcher.h"
+
+#include <algorithm>
+
+namespace pellamo::e2e {
+namespace {
+
+PadLook lookOf(Rgb ground) {
+    if (near(ground, RestingGround, 6)) return PadLook::Resting;
+    if (near(ground, LitGround)) return PadLook::Lit;
+    return PadLook::Other;
+}
+
+StatusText statusIn(const Screenshot& screenshot) {
+    if (screenshot.count(StatusTailArea, isPurplish) > 0) return StatusText::Listen;
+    if (screenshot.count(StatusHeadArea, isPurplish) > 0) return StatusText::Play;
+    return StatusText::Blank;
+}
+
+}  // namespace
+
+bool PadFrame::allResting() const {
+    return std::all_of(pads.begin(), pads.end(), [](PadLook look) { return look == PadLook::Resting; });
+}
+
+PadFrame readFrame(const Screenshot& screenshot) {
+    PadFrame frame;
+    for (Direction direction : AllDirections)
+        frame.pads[static_cast<std::size_t>(index(direction))] =
+            lookOf(screenshot.at(probe(direction).x, probe(direction).y));
+    frame.status = statusIn(screenshot);
+    return frame;
+}
+
+PadWatcher::PadWatcher(XDriver& driver, Window window) : driver_(driver), window_(window) {}
+
+PadFrame PadWatcher::sample() {
+    PadFrame frame;
+    for (Direction direction : AllDirections) {
+        const Rect spot = probe(direction);
+        frame.pads[static_cast<std::size_t>(index(direction))] = lookOf(driver_.capture(window_, spot).at(spot.x, spot.y));
+    }
+    frame.status = statusIn(driver_.capture(window_, StatusArea));
+    for (Direction direction : AllDirections) {
+        auto& wasLit = litBefore_[static_cast<std::size_t>(index(direction))];
+        const PadLook look = frame.pads[static_cast<std::size_t>(index(direction))];
+        if (look == PadLook::Lit && !wasLit) pending_.push_back(direction);
+        // A colour in between (a frame half drawn) keeps the previous reading.
+        if (look != PadLook::Other) wasLit = look == PadLook::Lit;
+    }
+    return frame;
+}
+
+std::vector<Direction> PadWatcher::takeNotes() {
+    std::vector<Direction> notes;
+    notes.swap(pending_);
+    return notes;
+}
+
+bool PadWatcher::waitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout) {
+    return pollUntil([&] { return condition(sample()); }, timeout);
+}
+
+Playback PadWatcher::readPlayback(Clock::duration timeout) {
+    Playback playback;
+    playback.finished = waitUntil(
+        [](const PadFrame& frame) { return frame.status == StatusText::Play && frame.allResting(); }, timeout);
+    playback.notes = takeNotes();
+    return playback;
+}
+
+Playback PadWatcher::readNotes(std::size_t count, Clock::duration timeout) {
+    Playback playback;
+    playback.finished = waitUntil(
+        [&](const PadFrame& frame) {
+            const auto seen = pending_.size();
+            return seen >= count && frame.allResting();
+        },
+        timeout);
+    playback.notes = takeNotes();
+    return playback;
+}
+
+std::vector<Direction> PadWatcher::notesDuring(Clock::duration span) {
+    takeNotes();
+    waitUntil([](const PadFrame&) { return false; }, span);
+    return takeNotes();
+}
+
+}  // namespace pellamo::e2e

@@ -1,0 +1,66 @@
+// Reads the game's screen the way a player watches it: which pad lights, and
+// whether the status says LISTEN or PLAY.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "GameLayout.h"
+#include "Polling.h"
+#include "Screenshot.h"
+#include "XDriver.h"
+
+namespace pellamo::e2e {
+
+enum class PadLook { Resting, Lit, Other };
+enum class StatusText { Blank, Listen, Play };
+
+struct PadFrame {
+    std::array<PadLook, 4> pads{};
+    StatusText status = StatusText::Blank;
+
+    bool lit(Direction direction) const { return pads[static_cast<std::size_t>(index(direction))] == PadLook::Lit; }
+    bool allResting() const;
+};
+
+// From a screenshot that holds the four probe pixels and the status area.
+PadFrame readFrame(const Screenshot& screenshot);
+
+struct Playback {
+    std::vector<Direction> notes;
+    // Whether the end was seen (PLAY showing, or the asked number of notes played)
+    // before the timeout; notes holds what was seen either way.
+    bool finished = false;
+};
+
+class PadWatcher {
+public:
+    PadWatcher(XDriver& driver, Window window);
+
+    // One look at the window; rest-to-lit changes since the last look are notes.
+    // It reads only the probe pixels and the status, so polling it often leaves
+    // the CPU to the game and its audio thread.
+    PadFrame sample();
+    // Notes since the last look that are not yet taken by one of the readers below.
+    std::vector<Direction> takeNotes();
+
+    // Collects notes until the status reads PLAY with every pad at rest.
+    Playback readPlayback(Clock::duration timeout);
+    // For a screen without status text: collects until `count` notes have played
+    // and every pad is back at rest.
+    Playback readNotes(std::size_t count, Clock::duration timeout);
+    // Every note that lights during the whole span, for proving nothing happens.
+    std::vector<Direction> notesDuring(Clock::duration span);
+    bool waitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout);
+
+private:
+    XDriver& driver_;
+    Window window_;
+    std::array<bool, 4> litBefore_{};
+    std::vector<Direction> pending_;
+};
+
+}  // namespace pellamo::e2e

@@ -1,0 +1,39 @@
+// Plays the game like a person: starts rounds and answers pads, each step
+// waiting until the screen shows it took effect.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "GameLayout.h"
+#include "PadWatcher.h"
+#include "XDriver.h"
+
+namespace pellamo::e2e {
+
+enum class Hand { Keys, Clicks };
+
+class Player {
+public:
+    Player(XDriver& driver, Window window, PadWatcher& watcher);
+
+    void startWithKey(unsigned long keysym);
+    void startWithClick();
+    // Answers one pad and waits until it has lit and gone back to rest, since the
+    // game ignores an answer while the previous one is still lit. False when the
+    // pad never lit.
+    bool answer(Direction direction, Hand hand);
+    // Answers each in turn; false at the first that did not light.
+    bool answerAll(const std::vector<Direction>& directions, Hand hand);
+    // A whole round from the title screen: Return, read the notes, answer them all.
+    // Returns the notes that were played; empty when the round did not go as expected.
+    std::vector<Direction> winRound(Hand hand);
+
+private:
+    XDriver& driver_;
+    Window window_;
+    PadWatcher& watcher_;
+};
+
+}  // namespace pellamo::e2e

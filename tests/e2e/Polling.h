@@ -1,0 +1,30 @@
+// Bounded waiting: every wait in these tests polls a condition until a deadline,
+// because the machine is shared and a fixed sleep is either too short or wasteful.
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace pellamo::e2e {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Generous limits: they only decide when to give up, never what passes.
+inline constexpr auto ShortWait = 3s;
+inline constexpr auto LongWait = 10s;
+inline constexpr auto PollInterval = 4ms;
+
+// Calls condition() until it returns true or the timeout has passed; true when it held.
+template <typename Condition>
+bool pollUntil(Condition condition, Clock::duration timeout,
+               Clock::duration interval = PollInterval) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(interval);
+    }
+}
+
+}  // namespace pellamo::e2e

@@ -1,0 +1,111 @@
+#include "ReadOnlyFolder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pellamo::e2e {
+namespace {
+
+// Whether the user can create a file in the folder; checked in a child so the
+// test process keeps its own identity.
+bool canCreateFileAs(const std::filesystem::path& folder, uid_t uid, gid_t gid) {
+    const pid_t child = ::fork();
+    if (child < 0) return true;
+    if (child == 0) {
+        if (::getuid() != uid && (::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(2);
+        const std::string probe = (folder / "write-probe").string();
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.c_str());
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const std::filesystem::path& folder, const std::filesystem::path& runtimeFolder)
+    : folder_(folder), runtimeFolder_(runtimeFolder) {
+    ready_ = tryReadOnlyMount() || tryNobody() || tryPermissionBits();
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    std::error_code ignored;
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
+}
+
+bool ReadOnlyFolder::tryReadOnlyMount() {
+    if (::geteuid() != 0) return false;
+    if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        description_ = "tmpfs mount refused: " + std::string(std::strerror(errno));
+        return false;
+    }
+    mounted_ = true;
+    if (::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
+        canCreateFileAs(folder_, 0, 0)) {
+        description_ = "read-only remount did not hold";
+        ::umount2(folder_.c_str(), MNT_DETACH);
+        mounted_ = false;
+        return false;
+    }
+    description_ = "read-only tmpfs";
+    return true;
+}
+
+bool ReadOnlyFolder::tryNobody() {
+    if (::geteuid() != 0) return false;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        description_ += "; no user nobody";
+        return false;
+    }
+    // nobody must reach the folder through the test's 0700 temp folder.
+    std::error_code error;
+    std::filesystem::permissions(folder_.parent_path(), std::filesystem::perms::owner_all |
+                                 std::filesystem::perms::group_exec | std::filesystem::perms::others_exec, error);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                 std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec, error);
+    if (error || ::chown(runtimeFolder_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+        canCreateFileAs(folder_, nobody->pw_uid, nobody->pw_gid)) {
+        description_ += "; a 0555 folder was still writable for nobody";
+        return false;
+    }
+    asNobody_ = true;
+    description_ = "0555 folder, game run as nobody";
+    return true;
+}
+
+bool ReadOnlyFolder::tryPermissionBits() {
+    if (::geteuid() == 0) return false;
+    std::error_code error;
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                                 error);
+    if (error || canCreateFileAs(folder_, ::getuid(), ::getgid())) {
+        description_ = "a 0500 folder was still writable";
+        return false;
+    }
+    description_ = "0500 folder";
+    return true;
+}
+
+void ReadOnlyFolder::adjust(GameLaunch& launch) const {
+    if (!asNobody_) return;
+    const passwd* nobody = ::getpwnam("nobody");
+    launch.userId = nobody->pw_uid;
+    launch.groupId = nobody->pw_gid;
+}
+
+}  // namespace pellamo::e2e

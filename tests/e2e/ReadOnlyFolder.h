@@ -1,0 +1,41 @@
+// Makes a folder the game really cannot write to. Root ignores permission bits,
+// so as root the folder becomes a read-only tmpfs, or failing that the game runs
+// as "nobody" in a 0555 folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "GameProcess.h"
+
+namespace pellamo::e2e {
+
+class ReadOnlyFolder {
+public:
+    // folder must exist and be empty; runtimeFolder is the game's XDG_RUNTIME_DIR,
+    // which must stay usable by whoever the game runs as.
+    ReadOnlyFolder(const std::filesystem::path& folder, const std::filesystem::path& runtimeFolder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool ready() const { return ready_; }
+    // Which way was taken, or why none worked.
+    const std::string& description() const { return description_; }
+    // Runs the game as the user this way needs.
+    void adjust(GameLaunch& launch) const;
+
+private:
+    bool tryReadOnlyMount();
+    bool tryNobody();
+    bool tryPermissionBits();
+
+    std::filesystem::path folder_;
+    std::filesystem::path runtimeFolder_;
+    bool mounted_ = false;
+    bool asNobody_ = false;
+    bool ready_ = false;
+    std::string description_;
+};
+
+}  // namespace pellamo::e2e

@@ -1,0 +1,54 @@
+// A working folder where rec.bin can be neither opened nor created: the game
+// says so in a box and on stderr, then plays on.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "ReadOnlyFolder.h"
+
+namespace pellamo::e2e {
+namespace {
+
+const std::string CannotCreateRecord = "ファイル rec.bin を作成できません.";
+
+// Answers with a key until the pad lights: with blank labels nothing shows when
+// the player's turn begins, and an answer given before it is ignored.
+bool answerWhenAccepted(XDriver& x, PadWatcher& watcher, Direction direction) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        x.pressKey(pad(direction).keysym);
+        if (watcher.waitUntil([&](const PadFrame& frame) { return frame.lit(direction); }, 500ms)) return true;
+    }
+    return false;
+}
+
+TEST_F(GameTest, ReadOnlyFolderShowsTheErrorThenThePlayableWindow) {
+    ReadOnlyFolder readOnly(folder_.work(), folder_.runtime());
+    if (!readOnly.ready()) GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.description();
+    GameLaunch launch = launchSettings();
+    readOnly.adjust(launch);
+    startGame(launch);
+
+    const auto box = x().waitForWindow(GameTitle, LongWait);
+    ASSERT_TRUE(box) << "no error box titled " << GameTitle << " (" << readOnly.description() << ")";
+    const Rect boxSize = x().geometry(*box);
+    EXPECT_FALSE(boxSize.width == WindowSize && boxSize.height == WindowSize)
+        << "the game window showed before the error box was closed";
+    EXPECT_TRUE(pollUntil(
+        [&] { return readText(folder_.file("stderr.txt")).find(CannotCreateRecord) != std::string::npos; },
+        LongWait))
+        << "stderr: " << readText(folder_.file("stderr.txt"));
+
+    x().focus(*box, boxSize.width / 2, boxSize.height / 2);
+    x().pressKey(XK_Return);
+    EXPECT_TRUE(pollUntil([&] { return !x().isViewable(*box); }, LongWait)) << "Return did not close the box";
+
+    ASSERT_TRUE(waitForGameWindow());
+    player().startWithKey(XK_Return);
+    const Playback playback = watcher().readNotes(2, LongWait);
+    ASSERT_TRUE(playback.finished) << "a level-0 round lights two pads; saw " << describe(playback.notes);
+    const Direction wrong = playback.notes[0] == Direction::Left ? Direction::Right : Direction::Left;
+    ASSERT_TRUE(answerWhenAccepted(x(), watcher(), wrong));
+    EXPECT_TRUE(waitForTitle("Lv.0 失敗")) << "title: " << title();
+}
+
+}  // namespace
+}  // namespace pellamo::e2e

@@ -1,0 +1,39 @@
+// One copy at a time, keyed on the lock in XDG_RUNTIME_DIR.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+
+namespace pellamo::e2e {
+namespace {
+
+TEST_F(GameTest, ASecondCopyLeavesQuietlyAndANewOneStartsOnceTheFirstHasClosed) {
+    startGame();
+    ASSERT_TRUE(waitForGameWindow());
+
+    x().watchTopLevelMaps();
+    GameLaunch secondLaunch = launchSettings();
+    secondLaunch.stderrFile = folder_.file("second-stderr.txt");
+    GameProcess second(secondLaunch);
+    const auto secondExit = second.waitForExit(LongWait);
+    ASSERT_TRUE(secondExit) << "the second copy kept running";
+    EXPECT_TRUE(secondExit->exited && secondExit->code == 0) << secondExit->describe();
+    EXPECT_EQ(x().topLevelMapsSinceWatch(), 0) << "the second copy showed a window";
+
+    // The first copy plays on.
+    EXPECT_FALSE(game_->hasExited());
+    player().startWithKey(XK_Return);
+    const Playback playback = watcher().readPlayback(LongWait);
+    EXPECT_TRUE(playback.finished);
+    EXPECT_EQ(playback.notes.size(), 2u) << describe(playback.notes);
+
+    x().requestClose(window());
+    const auto firstExit = game_->waitForExit(LongWait);
+    ASSERT_TRUE(firstExit) << "the close request did not end the game";
+    EXPECT_TRUE(firstExit->exited && firstExit->code == 0) << firstExit->describe();
+
+    startGame();
+    EXPECT_TRUE(waitForGameWindow()) << "a new copy should start once the first has ended";
+}
+
+}  // namespace
+}  // namespace pellamo::e2e

@@ -1,0 +1,128 @@
+// What the game sounds like, read from SDL's disk audio driver: every note and
+// every answer plays its pad's tone, a missing file plays the fallback tone, and
+// played-back notes are separated by at least Timer2 + Timer1 of silence.
+//
+// The disk driver paces its output by sleeping a whole number of milliseconds per
+// buffer; at its default 5 ms per 256 frames (5.8 ms) the per-buffer overhead
+// makes it run anywhere from 10 % slow to 10 % fast, and under load far slower
+// (a CPU hog made a correct 250 ms gap read as 140 ms). At 4 ms it runs ahead of
+// real time with room for load, so a correct gap reads long, never short, while a
+// gap missing one of the two timers (125 ms) still reads well under the bound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "DiskAudio.h"
+#include "GameFixture.h"
+#include "WavFile.h"
+
+namespace pellamo::e2e {
+namespace {
+
+// One clearly different tone per pad: Up, Right, Down, Left.
+constexpr std::array<double, 4> PadToneHz = {300.0, 500.0, 800.0, 1200.0};
+// At speed 3, Timer2 (lit after the sound) plus Timer1 (rest before the next note).
+constexpr double SilenceBetweenNotesSeconds = 0.125 + 0.125;
+constexpr const char* DiskPacingMs = "4";
+
+constexpr int LoudThreshold = 200;
+// 10 ms of quiet ends a burst; a tone never dwells near zero that long.
+constexpr double QuietToEndSeconds = 0.010;
+
+struct SoundCase {
+    const char* name;
+    std::optional<Direction> missingFile;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SoundCase& soundCase, std::ostream* out) { *out << soundCase.name; }
+
+bool within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
+
+// The notes, except that with a file missing that pad is answered first (right or
+// wrong), so its fallback tone is heard whatever the random notes were.
+std::vector<Direction> answersFor(const std::vector<Direction>& notes, std::optional<Direction> missing) {
+    if (missing && notes[0] != *missing) return {*missing};
+    return notes;
+}
+
+class SoundTest : public GameTest, public ::testing::WithParamInterface<SoundCase> {
+protected:
+    std::filesystem::path audioFile() const { return folder_.file("audio.raw"); }
+
+    void writeSounds(std::optional<Direction> missing) {
+        for (Direction direction : AllDirections)
+            if (direction != missing)
+                writeToneWav(folder_.work() / pad(direction).soundFile, PadToneHz[static_cast<std::size_t>(index(direction))]);
+    }
+};
+
+TEST_P(SoundTest, EveryNoteAndAnswerSoundsItsPadWithSilenceBetweenNotes) {
+    const SoundCase& soundCase = GetParam();
+    writeSounds(soundCase.missingFile);
+    startGame({{"SDL_AUDIODRIVER", "disk"},
+               {"SDL_DISKAUDIOFILE", audioFile().string()},
+               {"SDL_DISKAUDIODELAY", DiskPacingMs}});
+    ASSERT_TRUE(waitForGameWindow());
+
+    player().startWithKey(XK_Return);
+    const Playback playback = watcher().readPlayback(LongWait);
+    ASSERT_TRUE(playback.finished);
+    ASSERT_EQ(playback.notes.size(), 2u) << describe(playback.notes);
+
+    const std::vector<Direction> answers = answersFor(playback.notes, soundCase.missingFile);
+    ASSERT_TRUE(player().answerAll(answers, Hand::Keys));
+    ASSERT_TRUE(waitForTitle(answers == playback.notes ? "Lv.0 成功" : "Lv.0 失敗")) << "title: " << title();
+    // The audio device closes with the round; only then is the file complete.
+    ASSERT_TRUE(pollUntil([&] { return !game_->hasOpen(audioFile()); }, LongWait)) << "audio device still open";
+
+    const StereoSamples samples = readStereoS16(audioFile());
+    ASSERT_TRUE(samples.wholeFrames) << "not whole S16 stereo frames";
+    ASSERT_FALSE(samples.left.empty()) << "the disk driver wrote nothing";
+    // The mono test tones reach both channels alike; a mono or 8-bit stream read
+    // as S16 stereo would not pair up like this.
+    EXPECT_EQ(samples.left, samples.right) << "the stream does not read as S16 stereo";
+
+    std::vector<Direction> expected = playback.notes;
+    expected.insert(expected.end(), answers.begin(), answers.end());
+
+    // The rate comes from a test tone's known length; the game mixes at 44100 or 48000.
+    const auto roughBursts = findToneBursts(samples.left, LoudThreshold, 441);
+    ASSERT_EQ(roughBursts.size(), expected.size()) << "heard " << roughBursts.size() << " sounds for "
+                                                   << describe(expected);
+    std::optional<double> rate;
+    for (std::size_t i = 0; i < expected.size() && !rate; ++i)
+        if (expected[i] != soundCase.missingFile) rate = roughBursts[i].frameCount / ToneSeconds;
+    ASSERT_TRUE(rate);
+    ASSERT_TRUE(within(*rate, 44100, 0.03) || within(*rate, 48000, 0.03)) << "sample rate reads as " << *rate;
+
+    const auto bursts = findToneBursts(samples.left, LoudThreshold,
+                                       static_cast<std::size_t>(QuietToEndSeconds * *rate));
+    ASSERT_EQ(bursts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const double heard = bursts[i].frequencyHz(*rate);
+        SCOPED_TRACE("sound " + std::to_string(i) + " (" + name(expected[i]) + "): " + std::to_string(heard) + " Hz");
+        if (expected[i] == soundCase.missingFile) {
+            for (double padTone : PadToneHz) EXPECT_FALSE(within(heard, padTone, 0.10)) << "fallback sounds like a pad file";
+        } else {
+            EXPECT_TRUE(within(heard, PadToneHz[static_cast<std::size_t>(index(expected[i]))], 0.05));
+        }
+    }
+
+    const auto minimumGap = static_cast<std::size_t>(0.9 * SilenceBetweenNotesSeconds * *rate);
+    for (std::size_t i = 0; i + 1 < playback.notes.size(); ++i) {
+        const std::size_t gap = bursts[i + 1].firstFrame - bursts[i].endFrame();
+        EXPECT_GE(gap, minimumGap) << "silence between notes " << i << " and " << i + 1 << " is " << gap
+                                   << " frames at " << *rate << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PadFiles, SoundTest,
+                         ::testing::Values(SoundCase{"AllFourFiles", std::nullopt},
+                                           SoundCase{"DownFileMissing", Direction::Down}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pellamo::e2e

@@ -1,0 +1,83 @@
+// The speed buttons on the title screen and what they write to speed.bin.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+
+namespace pellamo::e2e {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// How long an ineffective click gets to (wrongly) write the file.
+constexpr auto QuietSpan = 1s;
+
+enum class SpeedButton { Slower, Faster };
+
+struct SpeedClick {
+    SpeedButton target;
+    unsigned button;
+    int expectedSpeed;  // in speed.bin after the click
+};
+
+class SpeedButtonTest : public GameTest {
+protected:
+    std::filesystem::path speedFile() const { return folder_.work() / "speed.bin"; }
+
+    // Clicks, then waits for the file to hold the speed: polled when it should
+    // change, watched for a while when it should stay.
+    void clickAndExpect(const SpeedClick& step, int speedBefore) {
+        const Rect area = step.target == SpeedButton::Slower ? SlowerButton : FasterButton;
+        x().click(window(), centreX(area), centreY(area), step.button);
+        const Bytes expected = {static_cast<std::uint8_t>(step.expectedSpeed), 0, 0};
+        if (step.expectedSpeed != speedBefore) {
+            EXPECT_TRUE(pollUntil([&] { return readBytes(speedFile()) == expected; }, LongWait))
+                << "expected speed " << step.expectedSpeed;
+        } else {
+            bool stayed = !pollUntil([&] { return readBytes(speedFile()) != expected; }, QuietSpan);
+            EXPECT_TRUE(stayed) << "speed should stay " << speedBefore << " after button " << step.button;
+        }
+    }
+
+    void play(const std::vector<SpeedClick>& steps, int startSpeed) {
+        int speed = startSpeed;
+        for (const SpeedClick& step : steps) {
+            SCOPED_TRACE("click " + std::string(step.target == SpeedButton::Slower ? "slower" : "faster") +
+                         " with button " + std::to_string(step.button) + " from speed " + std::to_string(speed));
+            clickAndExpect(step, speed);
+            speed = step.expectedSpeed;
+        }
+    }
+
+    bool startAtDefaultSpeed() {
+        startGame();
+        if (!waitForGameWindow()) return false;
+        return pollUntil([&] { return readBytes(speedFile()) == Bytes{3, 0, 0}; }, LongWait);
+    }
+};
+
+TEST_F(SpeedButtonTest, LeftClickStepsTheSpeedAndOtherButtonsChangeNothing) {
+    ASSERT_TRUE(startAtDefaultSpeed());
+    const Screenshot atThree = x().capture(window());
+
+    play({{SpeedButton::Slower, Button3, 3}, {SpeedButton::Faster, Button3, 3}, {SpeedButton::Slower, Button1, 4}},
+         3);
+    EXPECT_TRUE(pollUntil([&] { return !x().capture(window()).sameArea(atThree, SpeedNumberLabel); }, ShortWait))
+        << "the speed label still shows the old number";
+
+    play({{SpeedButton::Faster, Button1, 3}}, 4);
+    EXPECT_TRUE(pollUntil([&] { return x().capture(window()).sameArea(atThree, SpeedNumberLabel); }, ShortWait))
+        << "back at 3, the speed label should look as it did at the start";
+}
+
+TEST_F(SpeedButtonTest, SpeedStopsAtZeroAndAtNine) {
+    ASSERT_TRUE(startAtDefaultSpeed());
+    std::vector<SpeedClick> steps;
+    for (int speed = 2; speed >= 0; --speed) steps.push_back({SpeedButton::Faster, Button1, speed});
+    steps.push_back({SpeedButton::Faster, Button1, 0});
+    for (int speed = 1; speed <= 9; ++speed) steps.push_back({SpeedButton::Slower, Button1, speed});
+    steps.push_back({SpeedButton::Slower, Button1, 9});
+    play(steps, 3);
+}
+
+}  // namespace
+}  // namespace pellamo::e2e

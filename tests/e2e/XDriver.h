@@ -1,0 +1,63 @@
+// What a player's eyes and hands do to the game, done through Xlib and XTest.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Screenshot.h"
+
+namespace pellamo::e2e {
+
+class XDriver {
+public:
+    // Connects to the display; throws std::runtime_error when it cannot.
+    explicit XDriver(const std::string& displayName);
+    ~XDriver();
+    XDriver(const XDriver&) = delete;
+    XDriver& operator=(const XDriver&) = delete;
+
+    Display* display() const { return display_; }
+
+    // Viewable top-level windows with this title; a window manager's frame is
+    // looked through, so the result is always the client window.
+    std::vector<Window> windowsTitled(const std::string& title);
+    // Polls until a window with this title (and accepted by the filter) is viewable.
+    std::optional<Window> waitForWindow(const std::string& title, std::chrono::steady_clock::duration timeout,
+                                        const std::function<bool(Window)>& accept = {});
+    // _NET_WM_NAME as UTF-8, else WM_NAME converted to UTF-8; empty when unset or gone.
+    std::string title(Window window);
+    bool waitForTitle(Window window, const std::string& title, std::chrono::steady_clock::duration timeout);
+    bool isViewable(Window window);
+    Rect geometry(Window window);
+
+    // The whole window, or just an area of it (far cheaper to poll).
+    Screenshot capture(Window window);
+    Screenshot capture(Window window, const Rect& area);
+
+    // Gives the window the keyboard and parks the pointer on it, since Xvfb has
+    // no window manager to do either.
+    void focus(Window window, int parkX, int parkY);
+    void pressKey(unsigned long keysym);
+    // Moves the pointer to window coordinates and presses and releases a button
+    // (1 left, 2 middle, 3 right).
+    void click(Window window, int x, int y, unsigned button);
+    // The request a window manager sends when the user closes the window.
+    void requestClose(Window window);
+
+    // Counts top-level windows being mapped from now on, to prove none appears.
+    void watchTopLevelMaps();
+    int topLevelMapsSinceWatch();
+
+private:
+    void findTitled(Window parent, const std::string& title, int depthLeft, std::vector<Window>& found);
+
+    Display* display_ = nullptr;
+    int mapsSeen_ = 0;
+};
+
+}  // namespace pellamo::e2e

@@ -1,0 +1,29 @@
+// A private X server for one test, so tests never share a screen or a focus.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace pellamo::e2e {
+
+class XvfbSession {
+public:
+    // Starts Xvfb on a free display and returns once it accepts connections.
+    // Throws std::runtime_error when it cannot.
+    XvfbSession();
+    ~XvfbSession();
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
+
+    // ":N", for DISPLAY and XOpenDisplay.
+    const std::string& displayName() const { return displayName_; }
+
+private:
+    void stop();
+
+    pid_t pid_ = -1;
+    std::string displayName_;
+};
+
+}  // namespace pellamo::e2e
