@@ -60,11 +60,21 @@ TEST_F(TimerTest, RepeatingTimerKeepsFiring)
     EXPECT_EQ(fired, 4);
 }
 
+// A blocker holds the loop until both timers are overdue, so they come due
+// in the same pass and only their deadlines can decide the order.
 TEST_F(TimerTest, EarlierDeadlineFiresFirst)
 {
     std::vector<std::string> order;
+    Timer blocker;
     Timer slow;
     Timer fast;
+    blocker.Interval = 1;
+    blocker.OnTimer = [&] {
+        blocker.SetEnabled(false);
+        slow.SetEnabled(true);
+        fast.SetEnabled(true);
+        SDL_Delay(80);
+    };
     slow.Interval = 50;
     fast.Interval = 10;
     slow.OnTimer = [&] {
@@ -76,14 +86,68 @@ TEST_F(TimerTest, EarlierDeadlineFiresFirst)
         order.push_back("10 ms");
         fast.SetEnabled(false);
     };
-    // Added and started slow-first, so only the deadlines can put fast first.
+    // Slow is added first, so a loop that ignored deadlines would pick it.
+    form.Add(blocker);
     form.Add(slow);
     form.Add(fast);
-    slow.SetEnabled(true);
-    fast.SetEnabled(true);
+    blocker.SetEnabled(true);
 
     ASSERT_TRUE(RunUntilQuit(app, form));
     EXPECT_EQ(order, (std::vector<std::string>{"10 ms", "50 ms"}));
+}
+
+// The closer starts a short timer, asks to quit and then sleeps past that
+// timer's deadline: the quit is handled first and nothing may fire after it.
+TEST_F(TimerTest, NoTimerFiresAfterQuit)
+{
+    Timer closer;
+    Timer overdue;
+    int fired = 0;
+    overdue.Interval = 5;
+    overdue.OnTimer = [&] { ++fired; };
+    closer.Interval = 5;
+    closer.OnTimer = [&] {
+        closer.SetEnabled(false);
+        overdue.SetEnabled(true);
+        PushQuit();
+        SDL_Delay(30);
+    };
+    form.Add(closer);
+    form.Add(overdue);
+    closer.SetEnabled(true);
+
+    ASSERT_TRUE(RunUntilQuit(app, form));
+    EXPECT_EQ(fired, 0);
+}
+
+// After a handler stalls the loop for several intervals, the timer fires once
+// and then waits a full interval: the missed ticks are skipped, not replayed
+// as a burst. The quitter starts on the second tick and is due long before a
+// third one.
+TEST_F(TimerTest, MissedTicksAreSkipped)
+{
+    Timer stalling;
+    Timer quitter;
+    int ticks = 0;
+    stalling.Interval = 100;
+    stalling.OnTimer = [&] {
+        if (++ticks == 1) {
+            SDL_Delay(500);
+        } else if (ticks == 2) {
+            quitter.SetEnabled(true);
+        }
+    };
+    quitter.Interval = 1;
+    quitter.OnTimer = [&] {
+        quitter.SetEnabled(false);
+        PushQuit();
+    };
+    form.Add(stalling);
+    form.Add(quitter);
+    stalling.SetEnabled(true);
+
+    ASSERT_TRUE(RunUntilQuit(app, form));
+    EXPECT_EQ(ticks, 2);
 }
 
 // A poker re-enables the target far more often than the target's interval.
