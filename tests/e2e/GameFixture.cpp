@@ -1,9 +1,21 @@
 #include "GameFixture.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
 namespace pellamo::e2e {
+namespace {
+
+// A sanitized game reports leaks through its exit status; the libraries' own
+// leaks are excused, the game's are not. Harmless for a plain build.
+std::string leakSanitizerOptions() {
+    const char* inherited = std::getenv("LSAN_OPTIONS");
+    std::string options = inherited != nullptr ? std::string(inherited) + ":" : std::string();
+    return options + "suppressions=" PELLAMO_E2E_LSAN_SUPPRESSIONS;
+}
+
+}  // namespace
 
 void GameTest::SetUp() {
     xvfb_ = std::make_unique<XvfbSession>();
@@ -30,7 +42,8 @@ GameLaunch GameTest::launchSettings(const std::map<std::string, std::string>& en
     launch.stderrFile = folder_.file("stderr.txt");
     launch.environment = {{"DISPLAY", xvfb_->displayName()},
                           {"XDG_RUNTIME_DIR", folder_.runtime().string()},
-                          {"SDL_AUDIODRIVER", "dummy"}};
+                          {"SDL_AUDIODRIVER", "dummy"},
+                          {"LSAN_OPTIONS", leakSanitizerOptions()}};
     for (const auto& [name, value] : environment) launch.environment[name] = value;
     return launch;
 }

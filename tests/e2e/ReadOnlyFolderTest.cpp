@@ -23,12 +23,13 @@ bool answerWhenAccepted(XDriver& x, PadWatcher& watcher, Direction direction) {
 TEST_F(GameTest, ReadOnlyFolderShowsTheErrorThenThePlayableWindow) {
     ReadOnlyFolder readOnly(folder_.work(), folder_.runtime());
     if (!readOnly.ready()) GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.description();
+    SCOPED_TRACE("read-only by " + readOnly.description());
     GameLaunch launch = launchSettings();
     readOnly.adjust(launch);
     startGame(launch);
 
     const auto box = x().waitForWindow(GameTitle, LongWait);
-    ASSERT_TRUE(box) << "no error box titled " << GameTitle << " (" << readOnly.description() << ")";
+    ASSERT_TRUE(box) << "no error box titled " << GameTitle;
     const Rect boxSize = x().geometry(*box);
     EXPECT_FALSE(boxSize.width == WindowSize && boxSize.height == WindowSize)
         << "the game window showed before the error box was closed";

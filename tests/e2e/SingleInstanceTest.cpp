@@ -16,7 +16,8 @@ TEST_F(GameTest, ASecondCopyLeavesQuietlyAndANewOneStartsOnceTheFirstHasClosed) 
     GameProcess second(secondLaunch);
     const auto secondExit = second.waitForExit(LongWait);
     ASSERT_TRUE(secondExit) << "the second copy kept running";
-    EXPECT_TRUE(secondExit->exited && secondExit->code == 0) << secondExit->describe();
+    EXPECT_TRUE(secondExit->exited && secondExit->code == 0)
+        << secondExit->describe() << "; stderr:\n" << readText(secondLaunch.stderrFile);
     EXPECT_EQ(x().topLevelMapsSinceWatch(), 0) << "the second copy showed a window";
 
     // The first copy plays on.
@@ -29,9 +30,12 @@ TEST_F(GameTest, ASecondCopyLeavesQuietlyAndANewOneStartsOnceTheFirstHasClosed) 
     x().requestClose(window());
     const auto firstExit = game_->waitForExit(LongWait);
     ASSERT_TRUE(firstExit) << "the close request did not end the game";
-    EXPECT_TRUE(firstExit->exited && firstExit->code == 0) << firstExit->describe();
+    EXPECT_TRUE(firstExit->exited && firstExit->code == 0)
+        << firstExit->describe() << "; stderr:\n" << readText(folder_.file("stderr.txt"));
 
-    startGame();
+    GameLaunch thirdLaunch = launchSettings();
+    thirdLaunch.stderrFile = folder_.file("third-stderr.txt");
+    startGame(thirdLaunch);
     EXPECT_TRUE(waitForGameWindow()) << "a new copy should start once the first has ended";
 }
 
