@@ -1,0 +1,173 @@
+// Heap allocations of the whole game process during one round, counted by the
+// malloc-counting shim preloaded into the real game: the bench presses Enter,
+// watches which pads light up, answers them with the arrow keys through
+// XTest, and reads the shim's counters just before the Enter and again once
+// the title screen is back.
+//   bench_round_malloc_probe --game BIN --shim SO --work DIR --runtime DIR [--trace FILE]
+// The working folder must hold 1.wav ... 4.wav and may hold speed.bin.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Args.h"
+#include "GameChild.h"
+#include "GameScreen.h"
+#include "MallocCounters.h"
+#include "XProbe.h"
+
+namespace pellamo::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr Area WholeWindow{0, 0, WindowSize, WindowSize};
+
+// A frame of the whole window, read where the bench needs it.
+class Frame {
+public:
+    Frame(XProbe& probe, Window window) : pixels_(probe.Capture(window, WholeWindow)) {}
+    bool Valid() const { return pixels_.size() == static_cast<std::size_t>(WindowSize * WindowSize); }
+    Rgb At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * WindowSize + x)]; }
+    int Purplish(const Area& area) const {
+        int count = 0;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x) count += IsPurplish(At(x, y)) ? 1 : 0;
+        return count;
+    }
+    // A lit pad's ground is pale blue (210,210,255); a resting one is white.
+    int LitPad() const {
+        for (int d = 0; d < 4; ++d) {
+            const Rgb c = At(Pads[d].probeX, Pads[d].probeY);
+            if (c.b > 230 && c.r < 230 && c.g < 230) return d;
+        }
+        return -1;
+    }
+    bool TitleScreen() const { return Purplish(StartPictureArea) >= DrawnStartPixels; }
+    bool WaitsForPlayer() const { return !TitleScreen() && Purplish(StatusHead) > 0 && Purplish(StatusTail) == 0; }
+
+private:
+    std::vector<Rgb> pixels_;
+};
+
+Frame WaitForFrame(XProbe& probe, Window window, const std::function<bool(const Frame&)>& wanted,
+                   const char* what) {
+    const auto deadline = Clock::now() + 20s;
+    while (Clock::now() < deadline) {
+        Frame frame(probe, window);
+        if (frame.Valid() && wanted(frame)) return frame;
+        std::this_thread::sleep_for(2ms);
+    }
+    throw std::runtime_error(std::string("timed out waiting for ") + what);
+}
+
+class SharedCounters {
+public:
+    explicit SharedCounters(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ftruncate(fd, sizeof(MallocCounters)) != 0) throw std::runtime_error("cannot create " + path);
+        void* shared = mmap(nullptr, sizeof(MallocCounters), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        if (shared == MAP_FAILED) throw std::runtime_error("cannot map " + path);
+        counters_ = static_cast<MallocCounters*>(shared);
+    }
+    ~SharedCounters() { munmap(counters_, sizeof(MallocCounters)); }
+    SharedCounters(const SharedCounters&) = delete;
+    SharedCounters& operator=(const SharedCounters&) = delete;
+    MallocCounters& operator*() const { return *counters_; }
+
+private:
+    MallocCounters* counters_ = nullptr;
+};
+
+}  // namespace
+}  // namespace pellamo::bench
+
+int main(int argc, char** argv) {
+    using namespace pellamo::bench;
+    GameLaunch launch = LaunchFromOptions(argc, argv);
+    const std::string shimOption = Option(argc, argv, "shim");
+    const std::string tracePath = Option(argc, argv, "trace");
+    if (launch.binary.empty() || launch.runtimeFolder.empty() || shimOption.empty()) {
+        std::fprintf(stderr, "usage: bench_round_malloc_probe --game BIN --shim SO --work DIR --runtime DIR\n");
+        return 2;
+    }
+    try {
+        // The game runs in its own folder, where a relative path would miss.
+        const std::string shim = std::filesystem::absolute(shimOption).string();
+        const std::string countersPath = launch.runtimeFolder + "/malloc-counters";
+        SharedCounters counters(countersPath);
+        launch.environment = {{"LD_PRELOAD", shim}, {MallocCountersVariable, countersPath}};
+        if (!tracePath.empty()) launch.environment.emplace_back(MallocTraceVariable, tracePath);
+
+        XProbe probe;
+        GameChild game(launch);
+        const auto window = probe.WaitForMap(10s, [&] { return game.Running(); });
+        if (!window) throw std::runtime_error("no window within 10 s, or the game ended");
+        WaitForFrame(probe, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen");
+        probe.Focus(*window);
+        // XTest's first key makes the server send the game a new keyboard
+        // mapping, which Xlib then reloads; a real keyboard would have done
+        // that long before. A key the game ignores takes that cost now.
+        probe.PressKey(XK_Shift_L);
+        // Let the focus change and anything else start-up queued be handled first.
+        std::this_thread::sleep_for(500ms);
+
+        const auto before = (*counters).allocations.load();
+        if (before == 0) throw std::runtime_error("the shim counted nothing: was it preloaded?");
+        const auto bytesBefore = (*counters).bytes.load();
+        (*counters).tracing.store(1);
+        probe.PressKey(XK_Return);
+
+        // Listen: note every pad that lights up until the status says PLAY.
+        std::vector<int> notes;
+        int lit = -1;
+        WaitForFrame(
+            probe, *window,
+            [&](const Frame& f) {
+                const int now = f.LitPad();
+                if (now >= 0 && now != lit) notes.push_back(now);
+                lit = now;
+                return now < 0 && f.WaitsForPlayer();
+            },
+            "the end of the tune");
+        if (notes.empty()) throw std::runtime_error("no note was played");
+
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const int direction = notes[i];
+            probe.PressKey(Pads[static_cast<std::size_t>(direction)].keysym);
+            WaitForFrame(probe, *window, [&](const Frame& f) { return f.LitPad() == direction; }, "the answer lit");
+            const bool last = i + 1 == notes.size();
+            WaitForFrame(
+                probe, *window,
+                [&](const Frame& f) { return f.LitPad() < 0 && (last ? f.TitleScreen() : f.WaitsForPlayer()); },
+                "the answer judged");
+        }
+        const auto during = (*counters).allocations.load() - before;
+        const auto bytes = (*counters).bytes.load() - bytesBefore;
+        (*counters).tracing.store(0);
+        std::this_thread::sleep_for(500ms);
+        const auto trailing = (*counters).allocations.load() - before - during;
+
+        const std::string title = probe.Title(*window);
+        const bool won = title.find("成功") != std::string::npos;
+        std::printf("round_notes %zu\nround_won %d\n", notes.size(), won ? 1 : 0);
+        std::printf("round_allocations %llu\nround_allocated_kib %.1f\nallocations_in_next_500ms %llu\n",
+                    static_cast<unsigned long long>(during), static_cast<double>(bytes) / 1024.0,
+                    static_cast<unsigned long long>(trailing));
+        return won ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_round_malloc_probe: %s\n", e.what());
+        return 1;
+    }
+}

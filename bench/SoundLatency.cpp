@@ -1,0 +1,109 @@
+// Input to sound: the time from PadSounds::Play(d) until the mixer hands the
+// audio device the first buffer that is not silent, plus that buffer's length,
+// since the device plays a buffer only after it has the whole of it. The
+// buffer is seen through Mix_SetPostMix, which runs on SDL's audio thread
+// right before the buffer goes to the device.
+//   bench_sound_latency --sounds DIR --plays N
+// Run with SDL_AUDIODRIVER=dummy (or disk): both pace the buffers in real time.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Args.h"
+#include "MixerFormat.h"
+#include "PadSounds.h"
+#include "Stats.h"
+
+namespace pellamo::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t NowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// Shared between the bench's thread and SDL's audio thread.
+struct BufferWatch {
+    std::atomic<bool> waiting{false};
+    std::atomic<std::int64_t> firstSoundAt{0};
+    std::atomic<int> bufferBytes{0};
+};
+
+void WatchMixedBuffer(void* watchPointer, Uint8* stream, int length) {
+    auto& watch = *static_cast<BufferWatch*>(watchPointer);
+    watch.bufferBytes.store(length);
+    if (!watch.waiting.load()) return;
+    for (int i = 0; i < length; ++i) {
+        if (stream[i] != 0) {
+            watch.firstSoundAt.store(NowNanoseconds());
+            watch.waiting.store(false);
+            return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pellamo::bench
+
+int main(int argc, char** argv) {
+    using namespace pellamo::bench;
+    const std::string soundFolder = Option(argc, argv, "sounds", ".");
+    const long plays = NumberOption(argc, argv, "plays", 12);
+    if (chdir(soundFolder.c_str()) != 0) {
+        std::fprintf(stderr, "bench_sound_latency: cannot enter %s\n", soundFolder.c_str());
+        return 2;
+    }
+
+    pellamo::sound::PadSounds sounds;
+    sounds.OpenDevice();
+    if (sounds.Silent()) {
+        std::fprintf(stderr, "bench_sound_latency: no audio device: %s\n", SDL_GetError());
+        return 1;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    BufferWatch watch;
+    Mix_SetPostMix(WatchMixedBuffer, &watch);
+
+    std::vector<double> toFirstBuffer;
+    for (long i = 0; i < plays; ++i) {
+        // Let the previous sound's last buffer go out, so the next non-silent
+        // buffer can only be the new sound's.
+        SDL_Delay(40);
+        watch.firstSoundAt.store(0);
+        const std::int64_t start = NowNanoseconds();
+        watch.waiting.store(true);
+        sounds.Play(static_cast<int>(i % 4));
+        watch.waiting.store(false);
+        const std::int64_t heard = watch.firstSoundAt.load();
+        if (heard == 0) {
+            std::fprintf(stderr, "bench_sound_latency: play %ld reached the device silent\n", i);
+            return 1;
+        }
+        toFirstBuffer.push_back(static_cast<double>(heard - start) / 1e6);
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+
+    const int bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    const int bufferFrames = bytesPerFrame > 0 ? watch.bufferBytes.load() / bytesPerFrame : 0;
+    const double bufferMs = rate > 0 ? 1000.0 * bufferFrames / rate : 0.0;
+    const double chunkMs = 1000.0 * pellamo::sound::MixerChunkFrames / pellamo::sound::MixerRate;
+    std::printf("audio_driver %s\n", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none");
+    std::printf("device_rate %d\ndevice_channels %d\nbuffer_frames %d\nrequested_chunk_frames %d\n", rate, channels,
+                bufferFrames, pellamo::sound::MixerChunkFrames);
+    std::printf("buffer_ms %.3f\nrequested_chunk_ms %.3f\n", bufferMs, chunkMs);
+    std::printf("plays %zu\nplay_to_first_buffer_median_ms %.3f\nplay_to_first_buffer_min_ms %.3f\n",
+                toFirstBuffer.size(), Median(toFirstBuffer), Smallest(toFirstBuffer));
+    std::printf("play_to_first_buffer_max_ms %.3f\n", Largest(toFirstBuffer));
+    std::printf("input_to_sound_median_ms %.3f\n", Median(toFirstBuffer) + bufferMs);
+    return 0;
+}

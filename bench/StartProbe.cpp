@@ -1,0 +1,83 @@
+// Start-up as a player sees it, measured from outside the game: from the
+// fork of the game process until its window shows the START picture's purple,
+// then the peak memory two seconds later, then the CPU time it burns while it
+// idles on the title screen.
+//   bench_start_probe --game BIN --work DIR --runtime DIR [--settle-ms 2000] [--idle-ms 10000]
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "Args.h"
+#include "GameChild.h"
+#include "GameScreen.h"
+#include "ProcStats.h"
+#include "XProbe.h"
+
+int main(int argc, char** argv) {
+    using namespace pellamo::bench;
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    const GameLaunch launch = LaunchFromOptions(argc, argv);
+    const auto settle = std::chrono::milliseconds(NumberOption(argc, argv, "settle-ms", 2000));
+    const auto idle = std::chrono::milliseconds(NumberOption(argc, argv, "idle-ms", 10000));
+    if (launch.binary.empty() || launch.runtimeFolder.empty()) {
+        std::fprintf(stderr, "usage: bench_start_probe --game BIN --work DIR --runtime DIR\n");
+        return 2;
+    }
+    try {
+        XProbe probe;
+        const Clock::time_point start = Clock::now();
+        GameChild game(launch);
+        const auto window = probe.WaitForMap(10s, [&] { return game.Running(); });
+        if (!window) {
+            std::fprintf(stderr, "bench_start_probe: no window within 10 s, or the game ended\n");
+            return 1;
+        }
+        // Poll every quarter millisecond: fine enough for a figure in tens of
+        // milliseconds, coarse enough to leave the game and Xvfb the CPU.
+        Clock::time_point shown{};
+        while (Clock::now() - start < 10s) {
+            if (probe.CountPurplish(*window, StartPictureArea) >= DrawnStartPixels) {
+                shown = Clock::now();
+                break;
+            }
+            std::this_thread::sleep_for(250us);
+        }
+        if (shown == Clock::time_point{}) {
+            std::fprintf(stderr, "bench_start_probe: the START picture never appeared\n");
+            return 1;
+        }
+        const auto scheduled = ReadScheduleTimes(game.Pid());
+        std::printf("first_frame_ms %.3f\n", std::chrono::duration<double, std::milli>(shown - start).count());
+        if (scheduled) {
+            std::printf("first_frame_on_cpu_ms %.3f\nfirst_frame_waiting_for_cpu_ms %.3f\n",
+                        static_cast<double>(scheduled->onCpuNs) / 1e6,
+                        static_cast<double>(scheduled->waitingForCpuNs) / 1e6);
+        }
+
+        std::this_thread::sleep_until(shown + settle);
+        const auto peak = PeakResidentKib(game.Pid());
+        if (!peak) {
+            std::fprintf(stderr, "bench_start_probe: the game is gone before its memory was read\n");
+            return 1;
+        }
+        std::printf("vm_hwm_kib %ld\n", *peak);
+
+        const auto ticksBefore = CpuTicks(game.Pid());
+        std::this_thread::sleep_for(idle);
+        const auto ticksAfter = CpuTicks(game.Pid());
+        if (!ticksBefore || !ticksAfter || !game.Running()) {
+            std::fprintf(stderr, "bench_start_probe: the game ended while idling\n");
+            return 1;
+        }
+        std::printf("idle_ticks %ld\nidle_seconds %.1f\n", *ticksAfter - *ticksBefore,
+                    std::chrono::duration<double>(idle).count());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_start_probe: %s\n", e.what());
+        return 1;
+    }
+}

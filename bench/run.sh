@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# Pellamo's benchmarks in one command. Builds the Release game and the bench
+# programs in their own folder, starts a private Xvfb, measures every figure
+# several times and prints the machine and a Markdown table of median, min
+# and max against each target (also saved as bench-report.md in the build
+# folder). See bench/README.md for what each figure means.
+#
+#   bench/run.sh [--runs N] [--quick] [--build-dir DIR]
+#
+#   --runs N        runs per wall-clock figure (default 7)
+#   --quick         fewer runs and firings, shorter idling: a rough look in ~2 minutes
+#   --build-dir DIR build folder (default: build-bench/ beside bench/)
+set -euo pipefail
+
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(dirname "$bench_dir")
+build_dir=$source_dir/build-bench
+runs=7
+timer_runs=3
+timer_firings=100  # per speed and run: 25 rounds of the four timers
+idle_ms=10000
+malloc_runs=5
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --quick) runs=3; timer_runs=1; timer_firings=40; idle_ms=3000; malloc_runs=2; shift ;;
+    --build-dir) build_dir=$2; shift 2 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
+  esac
+done
+
+source "$bench_dir/xvfb.sh"
+source "$bench_dir/stats.sh"
+
+say() { echo "== $*" >&2; }
+
+say "Building the Release game and the bench programs in $build_dir"
+cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_BENCH=ON -DPELLAMO_TESTS=OFF >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target pellamo_bench >/dev/null
+
+game=$build_dir/app/pellamo
+programs=$build_dir/bench
+work=$(mktemp -d /tmp/pellamo-bench.XXXXXX)
+cleanup() { stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
+start_xvfb "$work"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# fresh_folders NAME: a new game folder and lock folder for one run, so runs
+# never share records or the single-instance lock.
+fresh_folders() {
+  run_folder=$work/$1
+  mkdir -p "$run_folder/game" "$run_folder/runtime"
+  chmod 700 "$run_folder/runtime"
+}
+
+# ---- start-up, memory and idle CPU, from outside the game ----
+say "Start-up, memory and idle CPU: 1 warm-up run (dropped) + $runs runs of $((idle_ms / 1000 + 2)) s"
+for ((i = 0; i <= runs; i++)); do
+  fresh_folders "start$i"
+  out=$run_folder/out
+  timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
+    --runtime "$run_folder/runtime" --idle-ms "$idle_ms" >"$out"
+  # The first run fills the page cache; a player's second start is the usual one.
+  ((i == 0)) && continue
+  value first_frame_ms "$out" >>"$work/first_frame"
+  value first_frame_on_cpu_ms "$out" >>"$work/first_frame_cpu"
+  value first_frame_waiting_for_cpu_ms "$out" >>"$work/first_frame_wait"
+  awk '{ printf "%.2f\n", $1 / 1024 }' <<<"$(value vm_hwm_kib "$out")" >>"$work/hwm"
+  value idle_ticks "$out" >>"$work/idle"
+done
+
+# ---- timer lateness, in-process through the toolkit ----
+say "Timer lateness: $timer_runs runs of $timer_firings firings at speed 0 and at speed 9"
+for ((i = 1; i <= timer_runs; i++)); do
+  samples=$work/timer$i
+  for speed in 0 9; do
+    timeout 300 "$programs/bench_timer_lateness" --speed "$speed" --firings "$timer_firings" \
+      --samples "$samples" >/dev/null
+  done
+  awk '{ print $2 }' "$samples" >"$samples.own"
+  summarize "$samples" | cut -d' ' -f1 >>"$work/late_median"
+  percentile 99 "$samples" >>"$work/late_p99"
+  summarize "$samples.own" | cut -d' ' -f1 >>"$work/own_median"
+  percentile 99 "$samples.own" >>"$work/own_p99"
+done
+
+# ---- input to sound, in-process through the sound room ----
+say "Input to sound: $runs runs of 12 plays on SDL's dummy audio driver"
+mkdir -p "$work/sounds"
+cp "$source_dir"/sound/default/[1-4].wav "$work/sounds/"
+for ((i = 1; i <= runs; i++)); do
+  out=$work/sound$i
+  SDL_AUDIODRIVER=dummy timeout 60 "$programs/bench_sound_latency" --sounds "$work/sounds" --plays 12 >"$out"
+  value input_to_sound_median_ms "$out" >>"$work/sound"
+  awk -v b="$(value buffer_ms "$out")" '{ printf "%.3f\n", $1 + b }' <<<"$(value play_to_first_buffer_max_ms "$out")" \
+    >>"$work/sound_worst"
+done
+sound_buffer_ms=$(value buffer_ms "$out")
+sound_buffer_frames=$(value buffer_frames "$out")
+
+# ---- instructions per handler, under callgrind ----
+say "Instructions per handler: callgrind, 3 runs"
+# change LABEL FILE: percent change of a handler's instructions from level 0 to 500.
+change() {
+  awk -v a="L0 $1" -v b="L500 $1" -F'\t' '$1 == a { x = $2 } $1 == b { y = $2 }
+    END { printf "%.1f\n", (y - x) * 100 / x }' "$2"
+}
+# largest_change FILE LABEL...: the largest absolute change among the handlers.
+largest_change() {
+  local file=$1; shift
+  for label in "$@"; do change "$label" "$file"; done |
+    awk '{ v = $1 < 0 ? -$1 : $1; if (NR == 1 || v > m) { m = v; s = $1 } } END { print s }'
+}
+note_handlers=("Timer1Timer first" "Timer2Timer first" "Timer1Timer last" "Timer2Timer last"
+  "Timer1Timer to PLAY" "Answer first" "Timer3Timer first" "Answer last" "Answer wrong")
+for ((i = 1; i <= 3; i++)); do
+  folder=$work/callgrind$i
+  mkdir -p "$folder"
+  (cd "$folder" && valgrind --tool=callgrind --callgrind-out-file="$folder/cg" \
+    "$programs/bench_handler_cost" >"$folder/out" 2>"$folder/valgrind.log")
+  # One dump per measured call: its label and its instruction total.
+  for dump in "$folder"/cg.*; do
+    label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$dump")
+    [[ -n $label ]] && printf '%s\t%s\n' "$label" "$(awk '$1 == "totals:" { print $2 }' "$dump")"
+  done | sort >"$folder/costs"
+  largest_change "$folder/costs" "${note_handlers[@]}" >>"$work/cost_note"
+  largest_change "$folder/costs" "Timer3Timer last" "Timer4Timer" >>"$work/cost_end"
+  change StartRound "$folder/costs" >>"$work/cost_start"
+  # The whole round's instructions per event, at each level.
+  events0=$(awk '$1 == "events" && $2 == "L0" { print $3 }' "$folder/out")
+  events500=$(awk '$1 == "events" && $2 == "L500" { print $3 }' "$folder/out")
+  awk -F'\t' -v e0="$events0" -v e500="$events500" \
+    '$1 == "L0 whole round" { x = $2 / e0 } $1 == "L500 whole round" { y = $2 / e500 }
+     END { printf "%.1f\n", (y - x) * 100 / x }' "$folder/costs" >>"$work/cost_round"
+done
+costs=$work/callgrind1/costs
+
+# ---- allocations during a round ----
+say "Allocations: the game's handlers (3 runs), the whole game under Xvfb ($malloc_runs runs)"
+for ((i = 1; i <= 3; i++)); do
+  out=$work/alloc$i
+  "$programs/bench_round_allocations" >"$out"
+  value handler_allocations_level0 "$out" >>"$work/alloc0"
+  value handler_allocations_level500 "$out" >>"$work/alloc500"
+done
+for ((i = 1; i <= malloc_runs; i++)); do
+  fresh_folders "malloc$i"
+  cp "$work"/sounds/*.wav "$run_folder/game/"
+  # Speed 0, the fastest, keeps the round short; the allocations do not depend on it.
+  printf '\0\0\0' >"$run_folder/game/speed.bin"
+  out=$run_folder/out
+  SDL_AUDIODRIVER=dummy timeout 120 "$programs/bench_round_malloc_probe" --game "$game" \
+    --shim "$programs/libpellamo_malloc_count.so" --work "$run_folder/game" --runtime "$run_folder/runtime" >"$out"
+  value round_allocations "$out" >>"$work/malloc"
+  value round_allocated_kib "$out" >>"$work/malloc_kib"
+done
+
+# ---- binary size ----
+say "Binary size"
+strip -o "$work/pellamo.stripped" "$game"
+stat -c %s "$work/pellamo.stripped" | awk '{ printf "%.1f\n", $1 / 1000 }' >"$work/size"
+art_object=$(find "$build_dir/window/art" -name 'EmbeddedFiles.cpp.o' | head -n 1)
+size -A "$art_object" | awk '$1 ~ /^\.rodata/ { s += $2 } END { printf "%.1f\n", s / 1000 }' >"$work/size_art"
+
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# ---- the report ----
+# row FIGURE FILE FORMAT TARGET OP LIMIT: one table line, the numbers in the
+# printf FORMAT; OP compares the median with LIMIT: le, abs_le, or none for a
+# figure shown only to explain another.
+row() {
+  local figure=$1 file=$2 format=$3 target=$4 op=$5 limit=${6:-0}
+  read -r median low high count < <(summarize "$file")
+  awk -v f="$figure" -v fmt="$format" -v m="$median" -v lo="$low" -v hi="$high" -v n="$count" \
+      -v t="$target" -v op="$op" -v l="$limit" 'BEGIN {
+    v = (op == "abs_le" && m < 0) ? -m : m
+    met = (op == "none") ? "" : ((v <= l) ? "yes" : "**no**")
+    printf "| %s | " fmt " | " fmt " | " fmt " | %d | %s | %s |\n", f, m, lo, hi, n, t, met }'
+}
+
+report() {
+  echo "### Pellamo benchmarks"
+  echo
+  echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+    "Debian $(cat /etc/debian_version), Linux $(uname -r); load average $load_before before," \
+    "$load_after after. Audio: SDL's dummy driver."
+  echo
+  echo "| figure | median | min | max | runs | target | met |"
+  echo "|---|---|---|---|---|---|---|"
+  row "start to first frame on screen (ms)" "$work/first_frame" "%.1f" "≤ 70" le 70
+  row "… of which the game ran on a CPU (ms)" "$work/first_frame_cpu" "%.1f" "" none
+  row "… of which it waited for a busy CPU (ms)" "$work/first_frame_wait" "%.1f" "" none
+  row "memory after start, VmHWM (MiB)" "$work/hwm" "%.2f" "≤ 16" le 16
+  row "CPU while idle on the title screen ($((idle_ms / 1000)) s, ticks)" "$work/idle" "%d" "0" le 0
+  row "timer lateness, median of $((2 * timer_firings)) firings (ms)" "$work/late_median" "%.3f" "≤ 0.5" le 0.5
+  row "timer lateness, p99 (ms)" "$work/late_p99" "%.3f" "≤ 1" le 1
+  row "… less the time spent waiting for a CPU, median (ms)" "$work/own_median" "%.3f" "" none
+  row "… less the time spent waiting for a CPU, p99 (ms)" "$work/own_p99" "%.3f" "" none
+  row "input to sound, median of 12 plays (ms; ${sound_buffer_frames}-frame buffer = ${sound_buffer_ms} ms)" \
+    "$work/sound" "%.2f" "≤ 12" le 12
+  row "input to sound, worst play of a run (ms)" "$work/sound_worst" "%.2f" "" none
+  row "instructions per note/answer handler, level 500 vs 0 (largest change, %)" "$work/cost_note" "%+.1f" "± 5" abs_le 5
+  row "instructions per round-ending handler (Timer3 last, Timer4), 500 vs 0 (%)" "$work/cost_end" "%+.1f" "± 5" abs_le 5
+  row "instructions of StartRound, 500 vs 0 (%)" "$work/cost_start" "%+.1f" "± 5" abs_le 5
+  row "instructions per event over a whole round, 500 vs 0 (%)" "$work/cost_round" "%+.1f" "± 5" abs_le 5
+  row "allocations by the handlers, won + lost round at level 0" "$work/alloc0" "%d" "0" le 0
+  row "allocations by the handlers, won + lost round at level 500" "$work/alloc500" "%d" "0" le 0
+  row "allocations by the whole game, one won level-0 round" "$work/malloc" "%d" "0" le 0
+  row "… bytes allocated in that round (KiB)" "$work/malloc_kib" "%.1f" "" none
+  row "binary size, stripped (kB)" "$work/size" "%.1f" "≤ 400" le 400
+  row "… of which the embedded pictures (kB)" "$work/size_art" "%.1f" "" none
+  echo
+  echo "Instructions per handler call (callgrind, do-nothing host):"
+  echo
+  echo "| handler | level 0 | level 500 | change |"
+  echo "|---|---|---|---|"
+  awk -F'\t' '{ split($1, p, " "); level = p[1]; sub(/^L[0-9]+ /, "", $1); n[$1] = 1; c[level, $1] = $2 }
+    END { for (h in n) if (h != "whole round")
+      printf "| %s | %d | %d | %+.1f %% |\n", h, c["L0", h], c["L500", h], (c["L500", h] - c["L0", h]) * 100 / c["L0", h] }' \
+    "$costs" | sort
+  awk -F'\t' -v e0="$events0" -v e500="$events500" '$1 == "L0 whole round" { x = $2 / e0 }
+    $1 == "L500 whole round" { y = $2 / e500 }
+    END { printf "| whole round, per event (%d and %d events) | %.1f | %.1f | %+.1f %% |\n", e0, e500, x, y, (y - x) * 100 / x }' \
+    "$costs"
+}
+
+report | tee "$build_dir/bench-report.md"
+# Keep the raw figures for a closer look: one file per figure, one run a line.
+rm -rf "$build_dir/bench-data"
+mkdir -p "$build_dir/bench-data"
+find "$work" -maxdepth 1 -type f ! -name 'pellamo.stripped' -exec cp {} "$build_dir/bench-data/" \;
+cp -r "$work"/callgrind1 "$build_dir/bench-data/"
+say "Raw figures: $build_dir/bench-data; this table: $build_dir/bench-report.md"

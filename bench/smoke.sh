@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# CTest's quick check that every bench program still builds and runs: one
+# short iteration each, under a private Xvfb. It checks that they work, not
+# how fast; bench/run.sh does the measuring.
+#   smoke.sh PROGRAM_FOLDER GAME_BINARY SOUND_FOLDER
+set -euo pipefail
+programs=$1 game=$2 sounds=$3
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+work=$(mktemp -d /tmp/pellamo-bench-smoke.XXXXXX)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb "$work"
+mkdir -p "$work/game" "$work/runtime" "$work/round/game" "$work/round/runtime"
+chmod 700 "$work/runtime" "$work/round/runtime"
+cp "$sounds"/[1-4].wav "$work/round/game/"
+printf '\0\0\0' >"$work/round/game/speed.bin"
+
+# expect KEY FILE: fails the test when the program did not report KEY.
+expect() { grep -q "^$1 " "$2" || { echo "missing '$1' in:"; cat "$2"; exit 1; }; }
+
+"$programs/bench_start_probe" --game "$game" --work "$work/game" --runtime "$work/runtime" \
+  --settle-ms 0 --idle-ms 200 >"$work/start"
+expect first_frame_ms "$work/start"
+expect idle_ticks "$work/start"
+
+"$programs/bench_timer_lateness" --speed 0 --firings 8 >"$work/timer"
+expect lateness_p99_ms "$work/timer"
+
+SDL_AUDIODRIVER=dummy "$programs/bench_sound_latency" --sounds "$sounds" --plays 1 >"$work/sound"
+expect input_to_sound_median_ms "$work/sound"
+
+"$programs/bench_handler_cost" >"$work/cost"
+expect "handler_cost" "$work/cost"
+
+"$programs/bench_round_allocations" >"$work/alloc"
+expect handler_allocations_level500 "$work/alloc"
+
+SDL_AUDIODRIVER=dummy "$programs/bench_round_malloc_probe" --game "$game" \
+  --shim "$programs/libpellamo_malloc_count.so" --work "$work/round/game" --runtime "$work/round/runtime" >"$work/round/out"
+expect round_allocations "$work/round/out"
+
+echo "all bench programs ran"
