@@ -57,7 +57,7 @@ GameProcess& GameTest::startGame(const GameLaunch& launch) {
     return *game_;
 }
 
-bool GameTest::waitForGameWindow() {
+bool GameTest::waitForGameWindow(TitlePads pads) {
     const auto found = x().waitForWindow(GameTitle, LongWait, [&](Window candidate) {
         const Rect size = x().geometry(candidate);
         return size.width == WindowSize && size.height == WindowSize;
@@ -75,8 +75,16 @@ bool GameTest::waitForGameWindow() {
     window_ = *found;
     watcher_ = std::make_unique<PadWatcher>(x(), window_);
     player_ = std::make_unique<Player>(x(), window_, *watcher_);
-    if (!watcher_->waitUntil([](const PadFrame& frame) { return frame.allResting(); }, LongWait)) {
-        ADD_FAILURE() << "the game window never showed four resting pads";
+    const bool painted = pollUntil(
+        [&] {
+            // The gradient START picture has many colours; an unpainted window has one.
+            if (x().capture(window_, StartPicture).distinctColours(StartPicture) <= 2) return false;
+            return pads == TitlePads::NotRequired || watcher_->sample().allResting();
+        },
+        LongWait);
+    if (!painted) {
+        ADD_FAILURE() << "the game window never showed its START picture"
+                      << (pads == TitlePads::Shown ? " and four resting pads" : "");
         return false;
     }
     // A corner away from every control, so a parked pointer presses nothing.

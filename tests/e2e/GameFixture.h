@@ -28,10 +28,11 @@ protected:
     GameProcess& startGame(const std::map<std::string, std::string>& environment = {});
     GameProcess& startGame(const GameLaunch& launch);
 
-    // Waits for the 145 x 145 window titled "Pellamo" to show its four resting
-    // pads, then gives it the keyboard. Fails the test (and returns false) when it
-    // does not appear.
-    bool waitForGameWindow();
+    enum class TitlePads { Shown, NotRequired };
+    // Waits for the 145 x 145 window titled "Pellamo" to show its START picture
+    // and (unless told otherwise) its four resting pads, then gives it the
+    // keyboard. Fails the test (and returns false) when it does not appear.
+    bool waitForGameWindow(TitlePads pads = TitlePads::Shown);
     std::string title() { return x().title(window_); }
     bool waitForTitle(const std::string& wanted) { return x().waitForTitle(window_, wanted, LongWait); }
 

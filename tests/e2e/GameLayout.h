@@ -35,10 +35,21 @@ inline constexpr std::array<PadPlace, 4> Pads = {{
 
 inline constexpr const PadPlace& pad(Direction direction) { return Pads[static_cast<std::size_t>(index(direction))]; }
 
-// Inside the pad's frame, outside its arrow: only the ground colour shows there.
+// (x+4, y+4) is inside the pad's 2-pixel frame and outside its arrow: only the
+// ground colour shows there. (x+1, y+4) is on the frame, which tells a resting
+// pad from a white spot where no pad is drawn at all.
 inline constexpr int ProbeInset = 4;
-inline constexpr Rect probe(Direction direction) {
-    return {pad(direction).area.x + ProbeInset, pad(direction).area.y + ProbeInset, 1, 1};
+inline constexpr int FrameInset = 1;
+struct PadProbe {
+    int groundX, frameX, y;
+};
+inline constexpr PadProbe probe(Direction direction) {
+    const Rect& area = pad(direction).area;
+    return {area.x + ProbeInset, area.x + FrameInset, area.y + ProbeInset};
+}
+// The strip from the frame probe to the ground probe: one small read per pad.
+inline constexpr Rect probeStrip(Direction direction) {
+    return {probe(direction).frameX, probe(direction).y, ProbeInset - FrameInset + 1, 1};
 }
 inline int centreX(const Rect& area) { return area.x + area.width / 2; }
 inline int centreY(const Rect& area) { return area.y + area.height / 2; }

@@ -17,7 +17,7 @@
 namespace pellamo::e2e {
 namespace {
 
-// A stand-in program: one window that paints the Up pad lit and reports input.
+// A stand-in program: one window that paints pads and reports input.
 class StandInWindow {
 public:
     StandInWindow(const std::string& displayName, const std::string& utf8Title) {
@@ -40,15 +40,21 @@ public:
 
     bool ok() const { return display_ != nullptr; }
 
-    void paintUpPadLit() {
+    // A 2-pixel purple frame with a ground of the given colour inside.
+    void paintPad(Direction direction, Rgb ground) {
+        const Rect area = pad(direction).area;
+        fill(area, {94, 41, 228});
+        fill({area.x + 2, area.y + 2, area.width - 4, area.height - 4}, ground);
+        XSync(display_, False);
+    }
+
+    void fill(const Rect& area, Rgb colour) {
         XGCValues values{};
-        values.foreground = (LitGround.r << 16) | (LitGround.g << 8) | LitGround.b;
+        values.foreground = (static_cast<unsigned long>(colour.r) << 16) | (colour.g << 8) | colour.b;
         GC gc = XCreateGC(display_, window_, GCForeground, &values);
-        const Rect area = pad(Direction::Up).area;
         XFillRectangle(display_, window_, gc, area.x, area.y, static_cast<unsigned>(area.width),
                        static_cast<unsigned>(area.height));
         XFreeGC(display_, gc);
-        XSync(display_, False);
     }
 
     // The next event of this type, waited for with a deadline.
@@ -84,7 +90,9 @@ TEST_F(HarnessTest, FindsTheWindowByItsUtf8TitleAndReadsItsPixels) {
     StandInWindow standIn(xvfb_.displayName(), "Lv.1 成功");
     ASSERT_TRUE(standIn.ok());
     ASSERT_TRUE(standIn.nextEvent(Expose));
-    standIn.paintUpPadLit();
+    standIn.paintPad(Direction::Up, LitGround);
+    standIn.paintPad(Direction::Right, RestingGround);
+    standIn.paintPad(Direction::Down, RestingGround);
 
     const auto found = x_.waitForWindow("Lv.1 成功", ShortWait);
     ASSERT_TRUE(found);
@@ -95,6 +103,7 @@ TEST_F(HarnessTest, FindsTheWindowByItsUtf8TitleAndReadsItsPixels) {
     const PadFrame frame = watcher.sample();
     EXPECT_TRUE(frame.lit(Direction::Up));
     EXPECT_EQ(frame.pads[index(Direction::Right)], PadLook::Resting);
+    EXPECT_EQ(frame.pads[index(Direction::Left)], PadLook::Missing) << "white without a frame is no pad";
     EXPECT_EQ(watcher.takeNotes(), std::vector<Direction>{Direction::Up});
 }
 

@@ -5,7 +5,10 @@
 namespace pellamo::e2e {
 namespace {
 
-PadLook lookOf(Rgb ground) {
+PadLook lookOf(const Screenshot& screenshot, Direction direction) {
+    const PadProbe spot = probe(direction);
+    if (!isPurplish(screenshot.at(spot.frameX, spot.y))) return PadLook::Missing;
+    const Rgb ground = screenshot.at(spot.groundX, spot.y);
     if (near(ground, RestingGround, 6)) return PadLook::Resting;
     if (near(ground, LitGround)) return PadLook::Lit;
     return PadLook::Other;
@@ -26,8 +29,7 @@ bool PadFrame::allResting() const {
 PadFrame readFrame(const Screenshot& screenshot) {
     PadFrame frame;
     for (Direction direction : AllDirections)
-        frame.pads[static_cast<std::size_t>(index(direction))] =
-            lookOf(screenshot.at(probe(direction).x, probe(direction).y));
+        frame.pads[static_cast<std::size_t>(index(direction))] = lookOf(screenshot, direction);
     frame.status = statusIn(screenshot);
     return frame;
 }
@@ -37,16 +39,16 @@ PadWatcher::PadWatcher(XDriver& driver, Window window) : driver_(driver), window
 PadFrame PadWatcher::sample() {
     PadFrame frame;
     for (Direction direction : AllDirections) {
-        const Rect spot = probe(direction);
-        frame.pads[static_cast<std::size_t>(index(direction))] = lookOf(driver_.capture(window_, spot).at(spot.x, spot.y));
+        frame.pads[static_cast<std::size_t>(index(direction))] =
+            lookOf(driver_.capture(window_, probeStrip(direction)), direction);
     }
     frame.status = statusIn(driver_.capture(window_, StatusArea));
     for (Direction direction : AllDirections) {
         auto& wasLit = litBefore_[static_cast<std::size_t>(index(direction))];
         const PadLook look = frame.pads[static_cast<std::size_t>(index(direction))];
         if (look == PadLook::Lit && !wasLit) pending_.push_back(direction);
-        // A colour in between (a frame half drawn) keeps the previous reading.
-        if (look != PadLook::Other) wasLit = look == PadLook::Lit;
+        // An unclear reading keeps the previous one.
+        if (look == PadLook::Resting || look == PadLook::Lit) wasLit = look == PadLook::Lit;
     }
     return frame;
 }

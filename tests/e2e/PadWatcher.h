@@ -15,7 +15,9 @@
 
 namespace pellamo::e2e {
 
-enum class PadLook { Resting, Lit, Other };
+// Missing: no frame there, the pad is not drawn. Other: a colour in between,
+// as while a frame is half drawn.
+enum class PadLook { Resting, Lit, Missing, Other };
 enum class StatusText { Blank, Listen, Play };
 
 struct PadFrame {
@@ -26,7 +28,7 @@ struct PadFrame {
     bool allResting() const;
 };
 
-// From a screenshot that holds the four probe pixels and the status area.
+// From a screenshot that holds the four probe strips and the status area.
 PadFrame readFrame(const Screenshot& screenshot);
 
 struct Playback {

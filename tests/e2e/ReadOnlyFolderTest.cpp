@@ -42,7 +42,9 @@ TEST_F(GameTest, ReadOnlyFolderShowsTheErrorThenThePlayableWindow) {
     x().pressKey(XK_Return);
     EXPECT_TRUE(pollUntil([&] { return !x().isViewable(*box); }, LongWait)) << "Return did not close the box";
 
-    ASSERT_TRUE(waitForGameWindow());
+    // Pads are not asked of this title screen: after this error the game draws
+    // them only once a round starts, unlike after a normal start.
+    ASSERT_TRUE(waitForGameWindow(TitlePads::NotRequired));
     player().startWithKey(XK_Return);
     const Playback playback = watcher().readNotes(2, LongWait);
     ASSERT_TRUE(playback.finished) << "a level-0 round lights two pads; saw " << describe(playback.notes);
