@@ -45,6 +45,10 @@ TEST_F(GameTest, ReadOnlyFolderShowsTheErrorThenThePlayableWindow) {
     // Pads are not asked of this title screen: after this error the game draws
     // them only once a round starts, unlike after a normal start.
     ASSERT_TRUE(waitForGameWindow(TitlePads::NotRequired));
+    // Without records the best level and the speed are never written to their labels.
+    const Screenshot titleScreen = x().capture(window());
+    EXPECT_EQ(titleScreen.count(BestLevelLabel, isPurplish), 0) << "the best-level label is not blank";
+    EXPECT_EQ(titleScreen.count(SpeedNumberLabel, isPurplish), 0) << "the speed label is not blank";
     player().startWithKey(XK_Return);
     const Playback playback = watcher().readNotes(2, LongWait);
     ASSERT_TRUE(playback.finished) << "a level-0 round lights two pads; saw " << describe(playback.notes);
