@@ -130,12 +130,23 @@ bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& by
     return file.Close() && written;
 }
 
+// A record the player made read-only stays as it is. Writing the file itself
+// would be refused, so the save is, even where the folder would let a new
+// file be renamed over it.
+bool RecordMayBeWritten(const std::filesystem::path& target)
+{
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
 }  // namespace
 
 bool WriteRecordFile(const std::filesystem::path& folder, const char* fileName,
                      const RecordBytes& bytes)
 {
     const std::filesystem::path target = folder / fileName;
+    if (!RecordMayBeWritten(target)) {
+        return false;
+    }
     return ReplaceThroughTemporary(folder, target, bytes) || OverwriteInPlace(target, bytes);
 }
 

@@ -39,6 +39,12 @@ protected:
         return RunUnprivileged(folder_, action);
     }
 
+    ChildOutcome RunInWritableFolder(const std::function<void(std::int16_t&, std::uint8_t&)>& action)
+    {
+        std::filesystem::permissions(folder_, static_cast<std::filesystem::perms>(0777));
+        return RunUnprivileged(folder_ / "rec.bin", action);
+    }
+
     // Writable or read-only for the child, whoever runs the test.
     void PutRecord(const char* name, const Bytes& bytes, bool childMayWrite)
     {
@@ -127,6 +133,26 @@ TEST_F(ReadOnlyFolder, SaveOfAReadOnlyRecordFailsAndKeepsTheOldOne)
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
     EXPECT_EQ(outcome.errorFileName, "rec.bin");
     EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), oldRecord);
+    EXPECT_EQ(ListNames(folder_), std::vector<std::string>{"rec.bin"});
+}
+
+// The folder would let a new file be renamed over the record, but the player
+// made the record read-only: it must stay as it is.
+TEST_F(ReadOnlyFolder, ReadOnlyRecordInAWritableFolderIsNotReplaced)
+{
+    const Bytes oldRecord{0x64, 0x00, 0x00};
+    PutRecord("rec.bin", oldRecord, false);
+    const ino_t recInode = InodeOf("rec.bin");
+
+    const ChildOutcome outcome = RunInWritableFolder([&](std::int16_t&, std::uint8_t&) {
+        SaveBest(101, folder_);
+    });
+    SKIP_IF_UNSUPPORTED(outcome);
+
+    ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
+    EXPECT_EQ(outcome.errorFileName, "rec.bin");
+    EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), oldRecord);
+    EXPECT_EQ(InodeOf("rec.bin"), recInode);
     EXPECT_EQ(ListNames(folder_), std::vector<std::string>{"rec.bin"});
 }
 

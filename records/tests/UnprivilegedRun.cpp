@@ -30,7 +30,7 @@ void CopyText(char* destination, std::size_t size, const std::string& text)
 }
 
 // Returns an empty string when the child may proceed, else why it cannot.
-std::string PrepareChild(const std::filesystem::path& readOnlyFolder)
+std::string PrepareChild(const std::filesystem::path& mustStayUnwritable)
 {
     if (::geteuid() == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
@@ -39,12 +39,16 @@ std::string PrepareChild(const std::filesystem::path& readOnlyFolder)
         }
     }
     // Some setups keep file-permission overrides for every user; then a
-    // read-only folder cannot be made and the case means nothing.
-    const std::filesystem::path probe = readOnlyFolder / ".probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // read-only folder or file cannot be made and the case means nothing.
+    const bool isFolder = std::filesystem::is_directory(mustStayUnwritable);
+    const std::filesystem::path probe = isFolder ? mustStayUnwritable / ".probe" : mustStayUnwritable;
+    const int fd = isFolder ? ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)
+                            : ::open(probe.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        ::unlink(probe.c_str());
+        if (isFolder) {
+            ::unlink(probe.c_str());
+        }
         return "permission bits are not enforced for this user";
     }
     if (errno != EACCES) {
@@ -53,11 +57,11 @@ std::string PrepareChild(const std::filesystem::path& readOnlyFolder)
     return {};
 }
 
-[[noreturn]] void RunChild(int reportFd, const std::filesystem::path& readOnlyFolder,
+[[noreturn]] void RunChild(int reportFd, const std::filesystem::path& mustStayUnwritable,
                            const std::function<void(std::int16_t&, std::uint8_t&)>& action)
 {
     WireOutcome wire{};
-    const std::string unsupported = PrepareChild(readOnlyFolder);
+    const std::string unsupported = PrepareChild(mustStayUnwritable);
     if (!unsupported.empty()) {
         wire.status = static_cast<int>(ChildStatus::Unsupported);
         CopyText(wire.message, sizeof wire.message, unsupported);
@@ -81,7 +85,7 @@ std::string PrepareChild(const std::filesystem::path& readOnlyFolder)
 
 }  // namespace
 
-ChildOutcome RunUnprivileged(const std::filesystem::path& readOnlyFolder,
+ChildOutcome RunUnprivileged(const std::filesystem::path& mustStayUnwritable,
                              const std::function<void(std::int16_t&, std::uint8_t&)>& action)
 {
     int pipeFds[2];
@@ -94,7 +98,7 @@ ChildOutcome RunUnprivileged(const std::filesystem::path& readOnlyFolder,
     }
     if (child == 0) {
         ::close(pipeFds[0]);
-        RunChild(pipeFds[1], readOnlyFolder, action);
+        RunChild(pipeFds[1], mustStayUnwritable, action);
     }
     ::close(pipeFds[1]);
 

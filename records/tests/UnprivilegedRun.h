@@ -29,7 +29,9 @@ struct ChildOutcome {
 };
 
 // `action` receives the values to fill in; the child reports them back.
-ChildOutcome RunUnprivileged(const std::filesystem::path& readOnlyFolder,
+// `mustStayUnwritable` is a read-only folder (no file may be made in it) or
+// a read-only file; the case is Unsupported when the child could write it.
+ChildOutcome RunUnprivileged(const std::filesystem::path& mustStayUnwritable,
                              const std::function<void(std::int16_t& best, std::uint8_t& speed)>& action);
 
 // Hands a file to the user the child runs as, so that the child may write it.
