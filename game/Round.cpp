@@ -26,15 +26,17 @@ void StartRound(GameState& state, GameHost& host) {
     host.SetLabel(2, DecimalText(state.Level).View());
     host.SetLabel(3, "LISTEN");
     host.ShowRoundScreen();
+    // The whole sequence is new each round. Its notes are drawn one by one as
+    // they are played, in the same order from the same seed, so that starting
+    // a round costs the same at every level.
     host.ReseedRandom();
-    for (int i = 0; i < NoteCount(state); ++i) state.Sequence[i] = host.RandomDirection();
     host.EnableTimer(TimerNoteOn);
 }
 
 void Timer1Timer(GameState& state, GameHost& host) {
     if (state.Phase != Listen) return;
     if (state.PlayPos < NoteCount(state)) {
-        const int direction = state.Sequence[state.PlayPos];
+        const int direction = state.Sequence[state.PlayPos] = host.RandomDirection();
         host.LightPad(direction);
         host.PlayPadSound(direction);
         host.EnableTimer(TimerNoteOff);

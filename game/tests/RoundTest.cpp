@@ -43,8 +43,11 @@ TEST_F(RoundTest, StartRoundSetsUpTheRoundScreenThenArmsTimer1) {
     EXPECT_EQ(host.TakeCalls(), (Calls{"Caption Pellamo", "Label 2 0", "Label 3 LISTEN",
                                        "RoundScreen", "Reseed", "Enable 1"}));
     EXPECT_EQ(state.Phase, Listen);
+    // The notes come from the seed of this round, in order, as they play.
+    host.RunPlayback(state);
     EXPECT_EQ(state.Sequence[0], 2);
     EXPECT_EQ(state.Sequence[1], 0);
+    EXPECT_TRUE(host.scriptedDirections.empty());
 }
 
 TEST_F(RoundTest, LevelZeroPlaysTwoNotesThenTurnsToPlayAfterOneMoreTimer1) {
