@@ -7,10 +7,7 @@ namespace {
 
 using namespace embedded;
 
-struct SizedIcon {
-    int size;
-    Blob blob;
-};
+constexpr int WindowIconSize = 32;
 
 }  // namespace
 
@@ -29,14 +26,8 @@ Blob ArrowPicture(int direction, bool lit) {
 }
 
 Blob IconPicture(int size) {
-    static const SizedIcon icons[] = {
-        {32, {icon32_bmp, icon32_bmp_size}},    {48, {icon48_bmp, icon48_bmp_size}},
-        {64, {icon64_bmp, icon64_bmp_size}},    {128, {icon128_bmp, icon128_bmp_size}},
-        {256, {icon256_bmp, icon256_bmp_size}},
-    };
-    for (const SizedIcon& icon : icons)
-        if (icon.size == size) return icon.blob;
-    return {nullptr, 0};
+    if (size != WindowIconSize) return {nullptr, 0};
+    return {icon32_bmp, icon32_bmp_size};
 }
 
 }  // namespace pellamo::art

@@ -20,8 +20,9 @@ Blob StartPicture();
 // per pixel, 6-entry colour table. {nullptr, 0} for any other direction.
 Blob ArrowPicture(int direction, bool lit);
 
-// The resting Right arrow as a size x size, 32-bit BGRA picture. Sizes 32
-// (the window icon), 48, 64, 128 and 256 exist; {nullptr, 0} for any other.
+// The window icon: the resting Right arrow as a 32 x 32, 32-bit BGRA
+// picture. Only size 32 is built into the program; the larger sizes exist as
+// files for the desktop (icons/ and pictures/), so {nullptr, 0} for any other.
 Blob IconPicture(int size);
 
 }  // namespace pellamo::art

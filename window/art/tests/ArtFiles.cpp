@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 namespace pellamo::art::testing {
@@ -15,7 +16,7 @@ std::vector<ArtFile> AllArtFiles() {
         files.push_back({name + "_rest.bmp", ArrowPicture(direction, false)});
     }
     files.push_back({"start.bmp", StartPicture()});
-    for (int size : kIconSizes) files.push_back({"icon" + std::to_string(size) + ".bmp", IconPicture(size)});
+    files.push_back({"icon32.bmp", IconPicture(32)});
     return files;
 }
 
@@ -27,6 +28,14 @@ std::string ArtFileTestName(const ::testing::TestParamInfo<ArtFile>& info) {
 }
 
 DecodedBmp Decode(Blob blob) { return DecodeBmp(blob.data, blob.size); }
+
+Blob IconBlob(int size) {
+    if (size == 32) return IconPicture(32);
+    static std::map<int, std::vector<std::uint8_t>> files;
+    std::vector<std::uint8_t>& bytes = files[size];
+    if (bytes.empty()) bytes = ReadWholeFile(ArtSourceFolder() / "pictures" / ("icon" + std::to_string(size) + ".bmp"));
+    return {bytes.data(), bytes.size()};
+}
 
 std::filesystem::path ArtSourceFolder() { return PELLAMO_ART_SOURCE_DIR; }
 

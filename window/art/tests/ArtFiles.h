@@ -37,6 +37,10 @@ std::vector<ArtFile> AllArtFiles();
 
 DecodedBmp Decode(Blob blob);
 
+// The icon at `size`: the built-in one at 32, the committed file otherwise
+// (the larger sizes are only installed for the desktop).
+Blob IconBlob(int size);
+
 // The committed window/art folder of the source tree.
 std::filesystem::path ArtSourceFolder();
 

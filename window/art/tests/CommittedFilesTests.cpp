@@ -72,7 +72,7 @@ TEST_P(ThemeIcon, IsAValidPngOfTheSamePixelsAsTheEmbeddedIcon) {
     const int size = GetParam();
     const std::string side = std::to_string(size);
     const DecodedPng png = DecodePng(ReadWholeFile(ArtSourceFolder() / "icons" / (side + "x" + side) / "pellamo.png"));
-    const DecodedBmp bmp = Decode(IconPicture(size));
+    const DecodedBmp bmp = Decode(IconBlob(size));
     ASSERT_EQ(png.width, size);
     ASSERT_EQ(png.height, size);
     EXPECT_TRUE(png.pixels == bmp.pixels);

@@ -19,7 +19,7 @@ TEST(IconPictureLookup, TheWindowIconIs32By32InTrueColour) {
 }
 
 TEST(IconPictureLookup, ASizeThatWasNotDrawnHasNoPicture) {
-    for (int size : {0, -32, 16, 31, 33, 96, 512}) {
+    for (int size : {0, -32, 16, 31, 33, 48, 64, 96, 128, 256, 512}) {
         const Blob blob = IconPicture(size);
         EXPECT_EQ(blob.data, nullptr) << size;
         EXPECT_EQ(blob.size, 0u) << size;
@@ -39,7 +39,7 @@ TEST(IconPictureLookup, At32EveryPixelIsOneOfTheRestingPadColours) {
 class EveryIconSize : public ::testing::TestWithParam<int> {
 protected:
     int size = GetParam();
-    DecodedBmp icon = Decode(IconPicture(GetParam()));
+    DecodedBmp icon = Decode(IconBlob(GetParam()));
 
     // A point given in the 35-pixel pad picture's units, at this icon's scale.
     Colour AtPadPoint(double x, double y) const {
