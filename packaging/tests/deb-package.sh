@@ -54,16 +54,29 @@ dpkg-deb -x "$deb" "$work/unpacked"
 game_binary="usr/$PELLAMO_LIBEXECDIR/pellamo/pellamo"
 libraries=$(readelf -d "$work/unpacked/$game_binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [[ -n "$libraries" ]] || fail "the packed game links no libraries"
+# The package that ships a library, whichever of its names (the link or the
+# real file, with or without the /usr that merged-/usr systems add) dpkg knows.
+package_owning() {
+  local real candidate
+  real=$(readlink -f "$1")
+  for candidate in "$1" "$real" "${1#/usr}" "${real#/usr}"; do
+    dpkg -S "$candidate" 2>/dev/null && return 0
+  done
+  return 0
+}
 library_cache=$(ldconfig -p)
+library_packages=()
 for library in $libraries; do
   path=$(awk -v lib="$library" '$1 == lib { print $NF }' <<<"$library_cache" | sed -n 1p)
   [[ -n "$path" ]] || fail "$library, linked by the game, is not on this machine"
-  owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null || true)
+  owner=$(package_owning "$path")
   owner=${owner%%:*}
-  [[ -n "$owner" ]] || fail "no package owns $path"
+  [[ -n "$owner" ]] || fail "no package owns $path, which the game links as $library"
   depends_on "$owner" || fail "Depends ($depends) lacks $owner, which has $library"
+  library_packages+=("$owner")
 done
 checked "Depends: $depends"
+checked "Depends names the packages of all the libraries the game links: ${library_packages[*]}"
 
 # Exactly the files of an install, nothing else.
 icon_name=$(desktop_key "$work/unpacked/usr/$PELLAMO_DATADIR/applications/$PELLAMO_APP_ID.desktop" Icon)

@@ -3,7 +3,7 @@
 # Sourced, not run; every test script runs under `set -euo pipefail`.
 
 say() { printf '%s\n' "$*"; }
-checked() { printf 'ok: %s\n' "$*"; }
+checked() { printf 'ok [%ss]: %s\n' "$SECONDS" "$*"; }
 fail() {
   printf 'FAIL: %s\n' "$*" >&2
   exit 1
@@ -40,7 +40,9 @@ install_build() {
 start_xvfb() {
   local number_file="$work/xvfb-display" tries
   : >"$number_file"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>"$number_file" 2>"$work/xvfb.log" &
+  # -noreset: each poll with xwininfo may be the last client to leave, and a
+  # server reset then would race with the game connecting.
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 640x480x24 3>"$number_file" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   on_exit 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null'
   # Xvfb writes its display number once it accepts clients.
