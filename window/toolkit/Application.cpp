@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -13,6 +14,10 @@ namespace pellamo::toolkit {
 
 Application::Application()
 {
+    // Xlib parses the locale's whole Compose table while SDL opens its input
+    // method, the largest single cost of start-up; the game never takes text
+    // input, so the table is never used. A user's own setting is kept.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // Keep the desktop compositor on for such a small window, and let the
     // first click on an inactive window count as a press.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
