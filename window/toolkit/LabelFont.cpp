@@ -14,9 +14,10 @@ namespace {
 
 }  // namespace
 
-LabelFont::LabelFont(const FontRequest& request)
+LabelFont::LabelFont(const FontRequest& request) : LabelFont(FindFont(request)) {}
+
+LabelFont::LabelFont(std::optional<FontFile> found)
 {
-    auto found = FindFont(request);
     if (!found) {
         ThrowMissing("");
     }
