@@ -3,8 +3,8 @@
 #include "Form.h"
 #include "LabelFont.h"
 
-#include <algorithm>
-#include <climits>
+#include <sys/prctl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +15,9 @@ namespace pellamo::toolkit {
 
 Application::Application()
 {
+    // The kernel may otherwise wake this thread up to 50 us late, or 0.1 % of
+    // a long wait late, which shows up directly as timer lateness.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // Xlib parses the locale's whole Compose table while SDL opens its input
     // method, the largest single cost of start-up; the game never takes text
     // input, so the table is never used. A user's own setting is kept.
@@ -113,25 +116,6 @@ void Application::ProcessPending()
     RepaintChangedForms();
 }
 
-// Sleeps in SDL until an event arrives or the nearest timer is due; with no
-// timer running it waits without any periodic wake-up.
-bool Application::WaitForEvent(SDL_Event& event) const
-{
-    const auto deadline = NearestDeadline();
-    if (!deadline) {
-        if (SDL_WaitEvent(&event) != 1) {
-            throw std::runtime_error(std::string("Waiting for events failed: ") + SDL_GetError());
-        }
-        return true;
-    }
-    const std::uint64_t now = SDL_GetTicks64();
-    if (*deadline <= now) {
-        return SDL_PollEvent(&event) == 1;
-    }
-    const std::uint64_t wait = std::min<std::uint64_t>(*deadline - now, INT_MAX);
-    return SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 1;
-}
-
 void Application::HandleEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -183,9 +167,9 @@ Form* Application::FormFor(std::uint32_t windowId) const
     return nullptr;
 }
 
-std::optional<std::uint64_t> Application::NearestDeadline() const
+std::optional<Application::Clock::time_point> Application::NearestDeadline() const
 {
-    std::optional<std::uint64_t> nearest;
+    std::optional<Clock::time_point> nearest;
     for (const Form* form : forms_) {
         for (const Timer* timer : form->timers_) {
             if (timer->Armed() && (!nearest || timer->deadline_ < *nearest)) {
@@ -201,7 +185,7 @@ std::optional<std::uint64_t> Application::NearestDeadline() const
 // number keeps a timer from firing twice in one pass.
 void Application::FireDueTimers()
 {
-    const std::uint64_t now = SDL_GetTicks64();
+    const Clock::time_point now = Clock::now();
     ++timerPass_;
     while (!terminated_) {
         Timer* next = nullptr;
@@ -217,7 +201,7 @@ void Application::FireDueTimers()
             return;
         }
         next->lastPass_ = timerPass_;
-        Guarded([&] { next->Fire(SDL_GetTicks64()); });
+        Guarded([&] { next->Fire(Clock::now()); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -56,8 +57,10 @@ public:
 private:
     friend class Form;
 
+    using Clock = std::chrono::steady_clock;
+
     bool WaitForEvent(SDL_Event& event) const;
-    std::optional<std::uint64_t> NearestDeadline() const;
+    std::optional<Clock::time_point> NearestDeadline() const;
     void FireDueTimers();
     void RepaintChangedForms();
     Form* FormFor(std::uint32_t windowId) const;

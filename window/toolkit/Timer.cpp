@@ -2,8 +2,6 @@
 
 #include "Form.h"
 
-#include <SDL.h>
-
 namespace pellamo::toolkit {
 
 Timer::~Timer()
@@ -19,12 +17,12 @@ void Timer::SetEnabled(bool enabled)
         return;
     }
     enabled_ = enabled;
-    deadline_ = enabled ? SDL_GetTicks64() + static_cast<std::uint64_t>(Interval > 0 ? Interval : 0) : 0;
+    deadline_ = enabled ? Clock::now() + std::chrono::milliseconds(Interval > 0 ? Interval : 0) : Clock::time_point{};
 }
 
-void Timer::Fire(std::uint64_t now)
+void Timer::Fire(Clock::time_point now)
 {
-    const auto interval = static_cast<std::uint64_t>(Interval);
+    const std::chrono::milliseconds interval(Interval);
     deadline_ += interval;
     if (deadline_ <= now) {
         // We fell behind (a long sound, a busy machine): skip the missed ticks

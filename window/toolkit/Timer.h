@@ -3,6 +3,7 @@
 // that disables its own timer makes it a one-shot.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -30,13 +31,17 @@ private:
     friend class Form;
 
     bool Armed() const { return enabled_ && Interval > 0; }
+    using Clock = std::chrono::steady_clock;
+
     // Re-arm first so the handler sees (and may cancel) the next deadline.
     // `now` is the time of the call: an earlier handler may have taken long.
-    void Fire(std::uint64_t now);
+    void Fire(Clock::time_point now);
 
     Form* form_ = nullptr;
     bool enabled_ = false;
-    std::uint64_t deadline_ = 0;
+    // Kept to the nanosecond: whole-millisecond deadlines let a timer fire up
+    // to a millisecond early or late depending on where in a tick it started.
+    Clock::time_point deadline_{};
     std::uint64_t lastPass_ = 0;  // the loop fires each timer at most once per pass
 };
 

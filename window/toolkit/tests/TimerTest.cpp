@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 #include "Timer.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,45 @@ TEST_F(TimerTest, EnablingAnEnabledTimerDoesNotRestartIt)
 
     EXPECT_TRUE(RunUntilQuit(app, form, 3000)) << "target never fired; poked " << pokes << " times";
     EXPECT_GT(pokes, 0);
+}
+
+// Two one-shot timers hand over to each other, as a round's timers do. Each
+// firing is compared with the moment just before its timer was enabled plus
+// the interval, so a firing counted early really was early.
+TEST_F(TimerTest, NoFiringIsEverEarly)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int Firings = 200;
+    std::array<Timer, 2> chain;
+    std::array<Clock::time_point, 2> enabledAt{};
+    int fired = 0;
+    int early = 0;
+    std::chrono::nanoseconds earliest = std::chrono::nanoseconds::max();
+
+    auto enable = [&](std::size_t i) {
+        enabledAt[i] = Clock::now();
+        chain[i].SetEnabled(true);
+    };
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        chain[i].Interval = 3;
+        chain[i].OnTimer = [&, i] {
+            const auto margin = Clock::now() - (enabledAt[i] + std::chrono::milliseconds(chain[i].Interval));
+            earliest = std::min(earliest, std::chrono::duration_cast<std::chrono::nanoseconds>(margin));
+            early += margin < Clock::duration::zero() ? 1 : 0;
+            chain[i].SetEnabled(false);
+            if (++fired == Firings) {
+                PushQuit();
+            } else {
+                enable(1 - i);
+            }
+        };
+        form.Add(chain[i]);
+    }
+    enable(0);
+
+    ASSERT_TRUE(RunUntilQuit(app, form, 20000)) << "only " << fired << " firings";
+    EXPECT_EQ(fired, Firings);
+    EXPECT_EQ(early, 0) << "earliest firing " << earliest.count() << " ns from its deadline";
 }
 
 struct DisabledCase {
