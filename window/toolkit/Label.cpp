@@ -20,6 +20,28 @@ void Label::SetCaption(std::string_view utf8)
     Invalidate();
 }
 
+Label::Rendered* Label::Find(const std::shared_ptr<SDL_Renderer>& renderer)
+{
+    for (Rendered& entry : rendered_) {
+        if (entry.lastUsed != 0 && entry.text == caption_ && entry.texture.For(renderer) != nullptr) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// A free slot if there is one, otherwise the text shown longest ago.
+Label::Rendered& Label::LeastRecentlyUsed()
+{
+    Rendered* oldest = &rendered_.front();
+    for (Rendered& entry : rendered_) {
+        if (entry.lastUsed < oldest->lastUsed) {
+            oldest = &entry;
+        }
+    }
+    return *oldest;
+}
+
 void Label::Attached()
 {
     Form* form = Owner();
@@ -29,38 +51,52 @@ void Label::Attached()
     TTF_Font* font = form->App().LabelFont();
     if (caption_.empty()) {
         // SDL_ttf refuses to render nothing; an empty label is simply line-high.
-        text_.Reset();
+        shown_ = nullptr;
         Width = 0;
         Height = TTF_FontHeight(font);
         return;
     }
-    // Solid rather than Blended: at 12 px the anti-aliased bold comes out
-    // blurred, while Solid gives the crisp bitmap look of the original font.
-    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, caption_.c_str(), LabelColour);
-    if (surface == nullptr) {
-        throw std::runtime_error(std::string("Could not draw the label text: ") + TTF_GetError());
-    }
-    try {
-        text_.Make(form->SharedRenderer(), *surface);
-    } catch (...) {
+    Rendered* entry = Find(form->SharedRenderer());
+    if (entry == nullptr) {
+        // Solid rather than Blended: at 12 px the anti-aliased bold comes out
+        // blurred, while Solid gives the crisp bitmap look of the original font.
+        SDL_Surface* surface = TTF_RenderUTF8_Solid(font, caption_.c_str(), LabelColour);
+        if (surface == nullptr) {
+            throw std::runtime_error(std::string("Could not draw the label text: ") + TTF_GetError());
+        }
+        ++renders_;
+        entry = &LeastRecentlyUsed();
+        if (entry == shown_) {
+            shown_ = nullptr;
+        }
+        entry->lastUsed = 0;  // stays free unless the texture is made
+        try {
+            entry->texture.Make(form->SharedRenderer(), *surface);
+        } catch (...) {
+            SDL_FreeSurface(surface);
+            throw;
+        }
+        entry->text.assign(caption_);
+        entry->width = surface->w;
+        entry->height = surface->h;
         SDL_FreeSurface(surface);
-        throw;
     }
-    Width = surface->w;
-    Height = surface->h;
-    SDL_FreeSurface(surface);
+    entry->lastUsed = ++useClock_;
+    shown_ = entry;
+    Width = entry->width;
+    Height = entry->height;
 }
 
 void Label::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
 {
-    SDL_Texture* texture = text_.For(renderer);
+    if (shown_ == nullptr) {
+        return;
+    }
+    SDL_Texture* texture = shown_->texture.For(renderer);
     if (texture == nullptr) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    const SDL_Rect where{Left, Top, width, height};
+    const SDL_Rect where{Left, Top, shown_->width, shown_->height};
     SDL_RenderCopy(renderer.get(), texture, nullptr, &where);
 }
 

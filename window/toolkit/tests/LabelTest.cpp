@@ -2,8 +2,11 @@
 #include "LabelFont.h"
 #include "TestSupport.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pellamo::toolkit::testing {
 namespace {
@@ -69,6 +72,64 @@ TEST_F(LabelTest, CaptionSetBeforeAddingIsDrawnOnceAdded)
 
     form.Add(label);
     EXPECT_GT(label.Width, 0);
+    form.Repaint();
+    EXPECT_GT(Snapshot(form).Count(Purple), 0);
+}
+
+// Switching back to a recent caption reuses its texture: nothing is drawn
+// again, and the pixels and size are those of the first drawing.
+TEST_F(LabelTest, RecentCaptionsAreNotDrawnAgain)
+{
+    Label label;
+    label.Left = 10;
+    label.Top = 30;
+    form.Add(label);
+
+    struct Step {
+        const char* caption;
+        int rendersAfter;
+    };
+    // Four different texts fit; the fifth pushes out the one shown longest
+    // ago ("LISTEN"), while "PLAY", shown more recently, stays.
+    const Step steps[] = {
+        {"LISTEN", 1}, {"PLAY", 2}, {"LISTEN", 2}, {"PLAY", 2}, {"△", 3}, {"▲", 4},
+        {"PLAY", 4},   {"Lv.7", 5}, {"PLAY", 5},   {"▲", 5},    {"LISTEN", 6},
+    };
+    std::map<std::string, std::vector<Rgb>> firstPixels;
+    std::map<std::string, std::pair<int, int>> firstSize;
+    for (const Step& step : steps) {
+        label.SetCaption(step.caption);
+        EXPECT_EQ(label.Renders(), step.rendersAfter) << "after " << step.caption;
+        form.Repaint();
+        const Snapshot shot(form);
+        std::vector<Rgb> pixels;
+        for (int y = 0; y < shot.Height(); ++y) {
+            for (int x = 0; x < shot.Width(); ++x) {
+                pixels.push_back(shot.At(x, y));
+            }
+        }
+        EXPECT_GT(shot.Count(Purple), 0) << step.caption;
+        const auto [known, inserted] = firstPixels.try_emplace(step.caption, pixels);
+        const auto [size, added] = firstSize.try_emplace(step.caption, label.Width, label.Height);
+        if (!inserted) {
+            EXPECT_TRUE(known->second == pixels) << step.caption << " looks different the second time";
+            EXPECT_EQ(size->second, std::make_pair(label.Width, label.Height)) << step.caption;
+        }
+    }
+}
+
+// A label moved to another form cannot use textures made for the old one.
+TEST_F(LabelTest, MovedLabelDrawsItsCaptionAgainOnTheNewForm)
+{
+    Label label;
+    {
+        Form first(app, 145, 145, "first");
+        first.Add(label);
+        label.SetCaption("PLAY");
+    }
+    ASSERT_EQ(label.Renders(), 1);
+    form.Add(label);
+    EXPECT_EQ(label.Renders(), 2);
     form.Repaint();
     EXPECT_GT(Snapshot(form).Count(Purple), 0);
 }
