@@ -1,0 +1,117 @@
+// Unusable pad sound files in the real game's folder: every note and every
+// answer still sounds, as the fallback tone, nothing crashes, and the round
+// keeps its pace to the end. The sound is read from SDL's disk audio driver.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "BadSoundFiles.h"
+#include "DiskAudio.h"
+#include "FallbackTone.h"
+#include "HardeningFixture.h"
+#include "WavFile.h"
+
+namespace pellamo::hardening {
+namespace {
+
+using namespace e2e;
+
+struct BadSoundCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> makeFile;  // run for each of the four pads
+    // The files are good at first and are removed once the first note lights,
+    // so that note may still sound its file.
+    bool removedAfterFirstNote = false;
+};
+
+void PrintTo(const BadSoundCase& soundCase, std::ostream* out) { *out << soundCase.name; }
+
+constexpr double GoodToneHz = 800.0;
+constexpr double FallbackSeconds = sound::FallbackToneMilliseconds / 1000.0;
+constexpr int LoudThreshold = 200;
+// 10 ms of quiet ends a burst; no tone here dwells near zero that long.
+constexpr double QuietToEndSeconds = 0.010;
+// As in the e2e sound tests: the disk driver then runs a little ahead of real time.
+constexpr const char* DiskPacingMs = "4";
+
+bool within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
+
+class BadSoundFiles : public HardeningGameTest, public ::testing::WithParamInterface<BadSoundCase> {
+protected:
+    std::filesystem::path audioFile() const { return folder_.file("audio.raw"); }
+
+    void forEachPadFile(const std::function<void(const std::filesystem::path&)>& action) const {
+        for (Direction direction : AllDirections) action(folder_.work() / pad(direction).soundFile);
+    }
+};
+
+TEST_P(BadSoundFiles, EveryNoteAndAnswerSoundsTheFallbackTone) {
+    const BadSoundCase& soundCase = GetParam();
+    forEachPadFile(soundCase.makeFile);
+    startGame({{"SDL_AUDIODRIVER", "disk"},
+               {"SDL_DISKAUDIOFILE", audioFile().string()},
+               {"SDL_DISKAUDIODELAY", DiskPacingMs}});
+    ASSERT_TRUE(waitForGameWindow());
+
+    watcher().takeNotes();
+    player().startWithKey(XK_Return);
+    if (soundCase.removedAfterFirstNote) {
+        ASSERT_TRUE(watcher().waitUntil(
+            [](const PadFrame& frame) {
+                return std::any_of(AllDirections.begin(), AllDirections.end(),
+                                   [&](Direction direction) { return frame.lit(direction); });
+            },
+            LongWait));
+        forEachPadFile([](const std::filesystem::path& file) { std::filesystem::remove(file); });
+    }
+    const Playback playback = watcher().readPlayback(LongWait);
+    ASSERT_TRUE(playback.finished) << "the round never reached PLAY; notes: " << describe(playback.notes);
+    ASSERT_EQ(playback.notes.size(), 2u) << describe(playback.notes);
+    ASSERT_TRUE(player().answerAll(playback.notes, Hand::Keys));
+    ASSERT_TRUE(waitForTitle("Lv.0 成功")) << "title: " << title();
+    // The audio device closes with the round; only then is the file complete.
+    ASSERT_TRUE(pollUntil([&] { return !game_->hasOpen(audioFile()); }, LongWait)) << "audio device still open";
+    EXPECT_FALSE(game_->hasExited());
+
+    const StereoSamples samples = readStereoS16(audioFile());
+    ASSERT_TRUE(samples.wholeFrames) << "not whole S16 stereo frames";
+    // The game mixes at 44100 or 48000 frames a second; which one shows in
+    // how long a fallback tone lasts.
+    const std::size_t roughQuiet = 441;
+    const auto rough = findToneBursts(samples.left, LoudThreshold, roughQuiet);
+    const std::size_t expectedSounds = playback.notes.size() * 2;  // each note, then its answer
+    ASSERT_EQ(rough.size(), expectedSounds) << "heard " << rough.size() << " sounds";
+    const double rate = within(rough.back().frameCount / FallbackSeconds, 48000, 0.05) ? 48000 : 44100;
+    const auto bursts = findToneBursts(samples.left, LoudThreshold, static_cast<std::size_t>(QuietToEndSeconds * rate));
+    ASSERT_EQ(bursts.size(), expectedSounds);
+
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        const double heardHz = bursts[i].frequencyHz(rate);
+        const double seconds = bursts[i].frameCount / rate;
+        SCOPED_TRACE("sound " + std::to_string(i) + ": " + std::to_string(heardHz) + " Hz for " +
+                     std::to_string(seconds) + " s");
+        if (i == 0 && soundCase.removedAfterFirstNote && within(heardHz, GoodToneHz, 0.05)) continue;
+        EXPECT_TRUE(within(heardHz, sound::FallbackToneHertz, 0.05)) << "not the fallback tone";
+        EXPECT_TRUE(within(seconds, FallbackSeconds, 0.10)) << "not the fallback tone's length";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PadFiles, BadSoundFiles,
+    ::testing::Values(BadSoundCase{"Empty", writeEmptyFile},
+                      BadSoundCase{"Truncated", writeTruncatedWave},
+                      BadSoundCase{"Garbage", writeGarbage},
+                      BadSoundCase{"HugeDeclaredSize", writeHugeDeclaredSize},
+                      BadSoundCase{"UnsupportedEncoding", writeUnsupportedEncoding},
+                      BadSoundCase{"ZeroChannelsAndRate", writeZeroChannelsAndRate},
+                      BadSoundCase{"Folder", makeFolderInstead},
+                      BadSoundCase{"RemovedBetweenPlays",
+                                   [](const std::filesystem::path& file) { writeToneWav(file, GoodToneHz); },
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pellamo::hardening

@@ -1,0 +1,28 @@
+// The e2e game fixture with what the hardening cases share: the record files
+// in the game's folder, and proof that the game went on after a fault.
+#pragma once
+
+#include <filesystem>
+
+#include "GameFixture.h"
+
+namespace pellamo::hardening {
+
+class HardeningGameTest : public e2e::GameTest {
+protected:
+    std::filesystem::path recFile() const { return folder_.work() / "rec.bin"; }
+    std::filesystem::path speedFile() const { return folder_.work() / "speed.bin"; }
+    std::filesystem::path stderrFile() const { return folder_.file("stderr.txt"); }
+
+    // Gives the game window the keyboard back (an error box may have had it),
+    // starts the next round and checks that it plays `notes` notes to PLAY.
+    void expectTheNextRoundPlays(std::size_t notes);
+
+    // Wins a round whose win saves a record that cannot be saved. The error
+    // box then holds the game before it repaints, so the last answered pad
+    // stays lit: unlike Player::winRound, this does not wait for it to rest.
+    // False when the round did not go as expected.
+    bool winRoundWhoseSaveFails();
+};
+
+}  // namespace pellamo::hardening

@@ -1,0 +1,72 @@
+// Twenty copies of the game started at once on one display with one runtime
+// folder: the lock lets exactly one through, and the rest leave quietly. Once
+// that one is killed outright, without a chance to clean up, a new copy starts.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "HardeningFixture.h"
+
+namespace pellamo::hardening {
+namespace {
+
+using namespace e2e;
+
+constexpr int Copies = 20;
+// Long enough for a second window to map if the lock had let a second copy in.
+constexpr auto WatchForSecondWindow = 2s;
+
+using ManyCopies = HardeningGameTest;
+
+TEST_F(ManyCopies, TwentyAtOnceShowOneWindowAndAKilledCopyMakesWayForANewOne) {
+    std::vector<std::unique_ptr<GameProcess>> copies;
+    for (int i = 0; i < Copies; ++i) {
+        GameLaunch launch = launchSettings();
+        launch.stderrFile = folder_.root() / ("copy-" + std::to_string(i) + "-stderr.txt");
+        copies.push_back(std::make_unique<GameProcess>(launch));
+    }
+    auto countExited = [&] {
+        int exited = 0;
+        for (auto& copy : copies) exited += copy->hasExited() ? 1 : 0;
+        return exited;
+    };
+    ASSERT_TRUE(pollUntil([&] { return countExited() >= Copies - 1; }, LongWait))
+        << "only " << countExited() << " of " << Copies << " copies left";
+
+    GameProcess* running = nullptr;
+    int leftQuietly = 0;
+    std::ostringstream otherEndings;
+    for (auto& copy : copies) {
+        const auto status = copy->waitForExit(0s);
+        if (!status) {
+            running = copy.get();
+        } else if (status->exited && status->code == 0) {
+            ++leftQuietly;
+        } else {
+            otherEndings << ' ' << status->describe();
+        }
+    }
+    EXPECT_EQ(leftQuietly, Copies - 1) << "other endings:" << otherEndings.str();
+    ASSERT_NE(running, nullptr) << "no copy kept running";
+    ASSERT_TRUE(waitForGameWindow());
+    EXPECT_FALSE(pollUntil([&] { return x().windowsTitled(GameTitle).size() > 1; }, WatchForSecondWindow))
+        << x().windowsTitled(GameTitle).size() << " windows titled " << GameTitle;
+
+    running->kill();
+    const auto killed = running->waitForExit(LongWait);
+    ASSERT_TRUE(killed && !killed->exited && killed->code == SIGKILL);
+    ASSERT_TRUE(pollUntil([&] { return x().windowsTitled(GameTitle).empty(); }, LongWait))
+        << "the killed copy's window stayed";
+
+    startGame();
+    ASSERT_TRUE(waitForGameWindow()) << "no new copy after the running one was killed; stderr:\n"
+                                     << readText(stderrFile());
+    EXPECT_FALSE(game_->hasExited());
+}
+
+}  // namespace
+}  // namespace pellamo::hardening

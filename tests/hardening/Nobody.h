@@ -1,0 +1,30 @@
+// The unprivileged user "nobody", for the cases where the game or a saving
+// child must really be refused what root would simply be allowed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace pellamo::hardening {
+
+struct UserIds {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Nothing when there is no such user on this machine.
+std::optional<UserIds> nobodyUser();
+
+// For a forked child: drops every group and becomes the user. False on failure.
+bool becomeUser(const UserIds& user);
+
+// Mode 0711: other users may pass through a test's private folder to the
+// folders below it, without listing it.
+void letThrough(const std::filesystem::path& parent);
+
+// Hands the file or folder to the user.
+void giveTo(const std::filesystem::path& path, const UserIds& user);
+
+}  // namespace pellamo::hardening
