@@ -1,12 +1,11 @@
-// Input to sound: the time from PadSounds::Play(d) until the mixer hands the
-// audio device the first buffer that is not silent, plus that buffer's length,
-// since the device plays a buffer only after it has the whole of it. The
-// buffer is seen through Mix_SetPostMix, which runs on SDL's audio thread
-// right before the buffer goes to the device.
+// Input to sound: the time from PadSounds::Play(d) until the sound room hands
+// the audio device the first buffer that is not silent, plus that buffer's
+// length, since the device plays a buffer only after it has the whole of it.
+// The buffer is seen through PadSounds::SetOutputObserver, which runs on SDL's
+// audio thread right after the room's callback has filled the buffer.
 //   bench_sound_latency --sounds DIR --plays N
 // Run with SDL_AUDIODRIVER=dummy (or disk): both pace the buffers in real time.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,12 +36,13 @@ struct BufferWatch {
     std::atomic<int> bufferBytes{0};
 };
 
-void WatchMixedBuffer(void* watchPointer, Uint8* stream, int length) {
+void WatchFilledBuffer(const void* samples, int length, void* watchPointer) {
     auto& watch = *static_cast<BufferWatch*>(watchPointer);
     watch.bufferBytes.store(length);
     if (!watch.waiting.load()) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(samples);
     for (int i = 0; i < length; ++i) {
-        if (stream[i] != 0) {
+        if (bytes[i] != 0) {
             watch.firstSoundAt.store(NowNanoseconds());
             watch.waiting.store(false);
             return;
@@ -68,11 +68,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_sound_latency: no audio device: %s\n", SDL_GetError());
         return 1;
     }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    // The room opens the device allowing no changes, so SDL converts for the
+    // hardware and the callback's buffers are always in the room's format.
+    const int rate = pellamo::sound::MixerRate;
+    const int channels = pellamo::sound::MixerChannels;
+    const SDL_AudioFormat format = pellamo::sound::MixerSampleFormat;
     BufferWatch watch;
-    Mix_SetPostMix(WatchMixedBuffer, &watch);
+    sounds.SetOutputObserver(WatchFilledBuffer, &watch);
 
     std::vector<double> toFirstBuffer;
     for (long i = 0; i < plays; ++i) {
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
         }
         toFirstBuffer.push_back(static_cast<double>(heard - start) / 1e6);
     }
-    Mix_SetPostMix(nullptr, nullptr);
+    sounds.SetOutputObserver(nullptr, nullptr);
 
     const int bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     const int bufferFrames = bytesPerFrame > 0 ? watch.bufferBytes.load() / bytesPerFrame : 0;

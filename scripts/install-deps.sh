@@ -6,7 +6,7 @@ set -euo pipefail
 
 play_packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-ipafont-gothic
 )
 test_packages=(

@@ -2,11 +2,16 @@
 // directory, synchronously, with a built-in tone where the file is unusable.
 #pragma once
 
+#include <memory>
+
 namespace pellamo::sound {
 
 // "1.wav" for Up (0) ... "4.wav" for Left (3); "" for any other number, which
 // therefore sounds the fallback tone.
 const char* SoundFileName(int direction);
+
+class AudioDevice;
+class SoundCache;
 
 class PadSounds {
 public:
@@ -27,8 +32,14 @@ public:
     // True when the last attempt to open a device failed.
     bool Silent() const;
 
+    // For the benchmarks: observer sees each buffer (interleaved stereo 16-bit
+    // at 44100 Hz) right after it is filled, on SDL's audio thread, until it
+    // is replaced; nullptr removes it. It outlives CloseDevice.
+    void SetOutputObserver(void (*observer)(const void* samples, int bytes, void* context), void* context);
+
 private:
-    bool deviceOpen_ = false;
+    std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<SoundCache> cache_;
     bool silent_ = false;
 };
 

@@ -9,44 +9,36 @@
 
 namespace pellamo::sound {
 
-namespace {
-
-// Closes the descriptor on every way out of ReadSoundFile.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
 const char* SoundFileName(int direction) {
     static constexpr const char* names[] = {"1.wav", "2.wav", "3.wav", "4.wav"};
     return direction >= 0 && direction < 4 ? names[direction] : "";
 }
 
-std::vector<std::uint8_t> ReadSoundFile(const char* fileName) {
+SoundFile::SoundFile(const char* fileName)
     // O_NONBLOCK so that a FIFO named like a sound file cannot hang the game
     // in open(); fstat below turns it away.
-    const FileDescriptor file(::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) return {};
-
+    : fd_(::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    if (fd_ < 0) return;
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    if (info.st_size <= 0 || static_cast<std::uintmax_t>(info.st_size) > MaxSoundFileBytes) return {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (info.st_size <= 0 || static_cast<std::uintmax_t>(info.st_size) > MaxSoundFileBytes) return;
+    identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                 static_cast<std::int64_t>(info.st_size),
+                 static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    usable_ = true;
+}
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+SoundFile::~SoundFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::vector<std::uint8_t> SoundFile::ReadAll() const {
+    if (!usable_) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(identity_.size));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+        // pread from the start, so that reading twice gives the same bytes.
+        const ssize_t got = ::pread(fd_, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return {};
         if (got == 0) break;  // the file shrank since fstat; keep what is there
@@ -55,5 +47,7 @@ std::vector<std::uint8_t> ReadSoundFile(const char* fileName) {
     bytes.resize(filled);
     return bytes;
 }
+
+std::vector<std::uint8_t> ReadSoundFile(const char* fileName) { return SoundFile(fileName).ReadAll(); }
 
 }  // namespace pellamo::sound

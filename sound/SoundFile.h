@@ -10,6 +10,37 @@ namespace pellamo::sound {
 // No pad sound needs more; a larger file is refused rather than read.
 inline constexpr std::size_t MaxSoundFileBytes = 16u * 1024u * 1024u;
 
+// What tells one version of a file from another without reading it: a
+// replaced file has a new inode, an edited one a new size or change time.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// A pad file opened for reading; usable only when it is a regular file that
+// is neither empty nor larger than MaxSoundFileBytes.
+class SoundFile {
+public:
+    explicit SoundFile(const char* fileName);
+    ~SoundFile();
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    bool Usable() const { return usable_; }
+    // Only meaningful when Usable().
+    const FileIdentity& Identity() const { return identity_; }
+    // The whole file, or nothing when it is not usable or cannot be read.
+    std::vector<std::uint8_t> ReadAll() const;
+
+private:
+    int fd_ = -1;
+    bool usable_ = false;
+    FileIdentity identity_;
+};
+
 // The whole file, or nothing when it is missing, is not a regular file, is
 // empty or is larger than MaxSoundFileBytes.
 std::vector<std::uint8_t> ReadSoundFile(const char* fileName);

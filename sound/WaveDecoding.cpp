@@ -1,16 +1,22 @@
 #include "WaveDecoding.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
+
+#include "MixerFormat.h"
 
 namespace pellamo::sound {
 
 namespace {
 
-// Only RIFF/WAVE goes to the decoder: Mix_LoadWAV_RW would hand anything else
-// to its music decoders, which can turn stray bytes into noise.
+std::atomic<unsigned> decodeCount{0};
+
+// Only RIFF/WAVE goes to the decoder, so that stray bytes are never guessed
+// at and turned into noise.
 bool IsRiffWave(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
            std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
@@ -25,30 +31,66 @@ SDL_RWops* OpenWave(const std::vector<std::uint8_t>& bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-}  // namespace
+struct FreeWav {
+    void operator()(Uint8* samples) const { SDL_FreeWAV(samples); }
+};
 
-Mix_Chunk* DecodeWaveForMixer(const std::vector<std::uint8_t>& bytes) {
-    SDL_RWops* reader = OpenWave(bytes);
-    if (reader == nullptr) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(reader, 1);
-    if (chunk != nullptr && chunk->alen == 0) {
-        Mix_FreeChunk(chunk);
-        return nullptr;
+constexpr std::size_t DeviceFrameSamples = MixerChannels;
+
+// Resamples and remixes whole frames of the file's layout into the device
+// format, in one pass over the whole sound (SDL_AudioStream would drop the
+// resampler's tail on flush).
+std::optional<std::vector<std::int16_t>> ConvertToDeviceFormat(const SDL_AudioSpec& layout, const Uint8* samples,
+                                                               Uint32 length) {
+    const Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(layout.format) / 8) * layout.channels;
+    if (frameBytes == 0 || layout.freq <= 0) return std::nullopt;
+    length -= length % frameBytes;
+    if (length == 0) return std::nullopt;
+
+    SDL_AudioCVT conversion{};
+    if (SDL_BuildAudioCVT(&conversion, layout.format, layout.channels, layout.freq, MixerSampleFormat,
+                          MixerChannels, MixerRate) < 0) {
+        return std::nullopt;
     }
-    return chunk;
+    // SDL converts in place in a buffer len_mult times the input; the
+    // samples' own vector serves as that buffer.
+    const std::uint64_t workBytes = std::uint64_t(length) * std::uint64_t(std::max(conversion.len_mult, 1));
+    if (workBytes > static_cast<std::uint64_t>(SDL_MAX_SINT32)) return std::nullopt;
+    std::vector<std::int16_t> converted((workBytes + sizeof(std::int16_t) - 1) / sizeof(std::int16_t));
+    std::memcpy(converted.data(), samples, length);
+    conversion.buf = reinterpret_cast<Uint8*>(converted.data());
+    conversion.len = static_cast<int>(length);
+    int convertedBytes = conversion.len;
+    if (conversion.needed) {
+        if (SDL_ConvertAudio(&conversion) != 0) return std::nullopt;
+        convertedBytes = conversion.len_cvt;
+    }
+    converted.resize(static_cast<std::size_t>(convertedBytes) / sizeof(std::int16_t) / DeviceFrameSamples *
+                     DeviceFrameSamples);
+    if (converted.empty()) return std::nullopt;
+    converted.shrink_to_fit();
+    return converted;
 }
 
-std::optional<std::uint32_t> WaveMilliseconds(const std::vector<std::uint8_t>& bytes) {
+}  // namespace
+
+std::optional<std::vector<std::int16_t>> DecodeWave(const std::vector<std::uint8_t>& bytes) {
+    ++decodeCount;
     SDL_RWops* reader = OpenWave(bytes);
     if (reader == nullptr) return std::nullopt;
     SDL_AudioSpec layout{};
-    Uint8* samples = nullptr;
+    Uint8* rawSamples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(reader, 1, &layout, &samples, &length) == nullptr) return std::nullopt;
-    SDL_FreeWAV(samples);
-    const std::uint64_t frameBytes = std::uint64_t(SDL_AUDIO_BITSIZE(layout.format) / 8) * layout.channels;
-    if (length == 0 || frameBytes == 0 || layout.freq <= 0) return std::nullopt;
-    return static_cast<std::uint32_t>(length / frameBytes * 1000 / static_cast<std::uint64_t>(layout.freq));
+    if (SDL_LoadWAV_RW(reader, 1, &layout, &rawSamples, &length) == nullptr) return std::nullopt;
+    const std::unique_ptr<Uint8, FreeWav> samples(rawSamples);
+    return ConvertToDeviceFormat(layout, samples.get(), length);
 }
+
+std::uint32_t SamplesMilliseconds(const std::vector<std::int16_t>& samples) {
+    const std::uint64_t frames = samples.size() / MixerChannels;
+    return static_cast<std::uint32_t>(frames * 1000 / MixerRate);
+}
+
+unsigned WaveDecodeCount() { return decodeCount.load(); }
 
 }  // namespace pellamo::sound

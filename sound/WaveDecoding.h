@@ -1,20 +1,22 @@
-// Turning the bytes of a pad sound file into something to play or to time.
+// Turning the bytes of a pad sound file into samples ready for the device.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace pellamo::sound {
 
-// A chunk in the open mixer's format, or nullptr when the bytes are not a WAV
-// file SDL can decode completely or hold no samples. Free it with Mix_FreeChunk.
-Mix_Chunk* DecodeWaveForMixer(const std::vector<std::uint8_t>& bytes);
+// The file's samples converted once to the device format of MixerFormat.h
+// (interleaved stereo 16-bit at MixerRate), or nothing when the bytes are not
+// a WAV file SDL can decode completely or hold no samples. Needs no device.
+std::optional<std::vector<std::int16_t>> DecodeWave(const std::vector<std::uint8_t>& bytes);
 
-// How long the WAV would sound, for silent mode; nothing when it cannot be
-// decoded or holds no samples. Needs no audio device.
-std::optional<std::uint32_t> WaveMilliseconds(const std::vector<std::uint8_t>& bytes);
+// How long samples in the device format last, in whole milliseconds.
+std::uint32_t SamplesMilliseconds(const std::vector<std::int16_t>& samples);
+
+// How many times DecodeWave has run in this process, so that tests can tell
+// a cached sound from one decoded again.
+unsigned WaveDecodeCount();
 
 }  // namespace pellamo::sound

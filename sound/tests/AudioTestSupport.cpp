@@ -113,6 +113,11 @@ void PrintTo(const BrokenFileCase& brokenCase, std::ostream* out) { *out << brok
 
 std::string PrintBrokenFileCase(const ::testing::TestParamInfo<BrokenFileCase>& info) { return info.param.name; }
 
+void ExpectWholeTone(const Segment& segment, const TestTone& tone) {
+    EXPECT_EQ(segment.frames, static_cast<std::size_t>(tone.frames));
+    EXPECT_NEAR(segment.HalfPeriod(), tone.halfPeriodFrames, 1.0);
+}
+
 DiskAudioTest::DiskAudioTest() : outputFile_(folder_.Path() / "disk-output.raw") {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", outputFile_.c_str(), 1);

@@ -55,6 +55,10 @@ struct Segment {
     double HalfPeriod() const { return signChanges == 0 ? 0.0 : double(frames) / double(signChanges + 1); }
 };
 
+// The whole of the tone, and nothing cut off: Play returned no earlier than
+// the sound's end, since closing the device right after Play stops all output.
+void ExpectWholeTone(const Segment& segment, const TestTone& tone);
+
 // Runs the PadSounds under test on SDL's disk driver, writing into the scratch
 // folder. The driver writes through a stdio buffer, so read the output only
 // after the device is closed.

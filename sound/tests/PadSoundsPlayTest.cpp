@@ -22,13 +22,6 @@ void WriteAllPadFiles() {
     for (int direction = 0; direction < 4; ++direction) WriteToneFile(names[direction], PadTones[direction]);
 }
 
-// The whole of the tone, and nothing cut off: Play returned no earlier than
-// the sound's end, since closing the device right after Play stops all output.
-void ExpectWholeTone(const Segment& segment, const TestTone& tone) {
-    EXPECT_EQ(segment.frames, static_cast<std::size_t>(tone.frames));
-    EXPECT_NEAR(segment.HalfPeriod(), tone.halfPeriodFrames, 1.0);
-}
-
 class EachDirection : public DiskAudioTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EachDirection, SoundsItsOwnFileToTheEnd) {

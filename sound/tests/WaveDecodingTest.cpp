@@ -1,28 +1,29 @@
-// Timing a sound for silent mode needs no device: the length of good files,
-// nothing for broken ones.
+// Decoding needs no device: broken files give nothing, good ones their whole
+// length converted to the device's stereo at 44100 Hz.
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
+#include "MixerFormat.h"
 #include "SoundFile.h"
 #include "WaveDecoding.h"
+#include "WaveWriter.h"
 
 namespace pellamo::sound::testing {
 namespace {
 
-class WaveMillisecondsOfBrokenFile : public ::testing::TestWithParam<BrokenFileCase> {
+class DecodeBrokenFile : public ::testing::TestWithParam<BrokenFileCase> {
 protected:
     ScratchFolder folder_;
 };
 
-TEST_P(WaveMillisecondsOfBrokenFile, IsNothing) {
+TEST_P(DecodeBrokenFile, GivesNothing) {
     GetParam().makeFile();
-    EXPECT_EQ(WaveMilliseconds(ReadSoundFile("1.wav")), std::nullopt);
+    EXPECT_EQ(DecodeWave(ReadSoundFile("1.wav")), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WaveMillisecondsOfBrokenFile, ::testing::ValuesIn(BrokenFileCases()),
-                         PrintBrokenFileCase);
+INSTANTIATE_TEST_SUITE_P(Files, DecodeBrokenFile, ::testing::ValuesIn(BrokenFileCases()), PrintBrokenFileCase);
 
-TEST(WaveMilliseconds, IsTheLengthOfTheSamples) {
+TEST(DecodeWave, LastsAsLongAsTheSamples) {
     const ScratchFolder folder;
     const struct {
         int frames;
@@ -30,7 +31,40 @@ TEST(WaveMilliseconds, IsTheLengthOfTheSamples) {
     } cases[] = {{441, 10}, {11025, 250}, {44100 * 3, 3000}};
     for (const auto& c : cases) {
         WriteToneFile("1.wav", {30, c.frames});
-        EXPECT_EQ(WaveMilliseconds(ReadSoundFile("1.wav")), c.milliseconds) << c.frames << " frames";
+        const auto samples = DecodeWave(ReadSoundFile("1.wav"));
+        ASSERT_TRUE(samples.has_value()) << c.frames << " frames";
+        EXPECT_EQ(samples->size(), static_cast<std::size_t>(c.frames) * MixerChannels);
+        EXPECT_EQ(SamplesMilliseconds(*samples), c.milliseconds) << c.frames << " frames";
+    }
+}
+
+// Mono at the device rate: each sample goes unchanged to both channels.
+TEST(DecodeWave, CopiesMonoToBothChannels) {
+    const std::vector<std::int16_t> mono = SquareWave({7, 1000});
+    const auto samples = DecodeWave(EncodeMonoWave(mono, MixerRate));
+    ASSERT_TRUE(samples.has_value());
+    ASSERT_EQ(samples->size(), mono.size() * MixerChannels);
+    for (std::size_t frame = 0; frame < mono.size(); ++frame) {
+        ASSERT_EQ((*samples)[frame * 2], mono[frame]) << frame;
+        ASSERT_EQ((*samples)[frame * 2 + 1], mono[frame]) << frame;
+    }
+}
+
+// Other rates are resampled once, so a file keeps its length and its pitch.
+TEST(DecodeWave, ResamplesOtherRatesToTheDeviceRate) {
+    const struct {
+        int rate;
+    } cases[] = {{22050}, {48000}, {8000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const std::vector<std::int16_t> mono = SquareWave({c.rate / 200, c.rate / 2});  // half a second at 100 Hz
+        const auto samples = DecodeWave(EncodeMonoWave(mono, c.rate));
+        ASSERT_TRUE(samples.has_value());
+        const double frames = double(samples->size()) / MixerChannels;
+        EXPECT_NEAR(frames, MixerRate / 2.0, MixerRate * 0.01);
+        std::size_t upwardCrossings = 0;
+        for (std::size_t i = 2; i < samples->size(); i += 2) upwardCrossings += (*samples)[i - 2] < 0 && (*samples)[i] >= 0;
+        EXPECT_NEAR(double(upwardCrossings), 50.0, 2.0);
     }
 }
 
