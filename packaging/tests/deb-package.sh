@@ -17,10 +17,13 @@ case "$status" in
   *) skip "pellamo is already on this machine ($status); remove it to run this test" ;;
 esac
 . "$(dirname "$0")/lib.sh"
+# ctest stops this test at 300 s without letting it clean up; stopping
+# ourselves at this many seconds still removes the package.
+deadline=280
 
 # The package, made as a release would make it.
 say "cpack -G DEB in $build"
-if ! (cd "$build" && cpack -G DEB -B "$work/cpack") >"$work/cpack.log" 2>&1; then
+if ! (cd "$build" && run_within_deadline cpack -G DEB -B "$work/cpack") >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   fail "cpack -G DEB failed"
 fi
@@ -89,11 +92,14 @@ checked "the package holds the $(wc -l <"$work/expected") installed files"
 # stay after removal, everything else must go.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | grep -v '^$' | sort -u >"$work/package-paths"
 while read -r path; do
-  [[ -e "$path" || -L "$path" ]] && printf '%s\n' "$path"
+  if [[ -e "$path" || -L "$path" ]]; then printf '%s\n' "$path"; fi
 done <"$work/package-paths" >"$work/there-before"
 
 export DEBIAN_FRONTEND=noninteractive
-apt_get() { apt-get -o DPkg::Lock::Timeout=120 "$@"; }
+# apt is never cut short, as that could leave dpkg half done; instead the
+# package goes in only while there is time to run it and take it out again.
+apt_get() { apt-get -o DPkg::Lock::Timeout=60 "$@"; }
+((deadline - SECONDS >= 120)) || fail "too little time is left to install, run and remove the package"
 on_exit 'dpkg-query -W pellamo >/dev/null 2>&1 && dpkg --purge pellamo >/dev/null 2>&1'
 if ! apt_get install -y "$deb" >"$work/apt-install.log" 2>&1; then
   cat "$work/apt-install.log" >&2

@@ -23,6 +23,15 @@ trap run_cleanup EXIT
 set -E
 trap 'fail "line $LINENO of $(basename "$0"): \`$BASH_COMMAND\` failed"' ERR
 
+# A test may set `deadline` (seconds since it started) a little inside its
+# ctest TIMEOUT, since ctest's kill skips the cleanup above; this runs a
+# command that must end by then.
+run_within_deadline() {
+  local left=$((deadline - SECONDS))
+  ((left > 0)) || fail "out of time before: $*"
+  timeout --kill-after=5 "$left" "$@"
+}
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellamo-packaging.XXXXXX")
 on_exit 'rm -rf "$work"'
 
@@ -72,6 +81,7 @@ wait_for_game_window() {
       cat "$log" >&2
       fail "the game exited before its window appeared"
     fi
+    if [[ -n "${deadline:-}" ]] && ((SECONDS >= deadline)); then break; fi
     sleep 0.1
   done
   cat "$log" >&2
