@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
-#include <utility>
 
 namespace pellamo::toolkit {
 
@@ -21,11 +20,7 @@ Application::Application()
     // Xlib parses the locale's whole Compose table while SDL opens its input
     // method, the largest single cost of start-up; the game never takes text
     // input, so the table is never used. A user's own setting is kept.
-    // This must come before the font thread starts: setenv is not safe while
-    // another thread reads the environment.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
-    labelFontLookup_ = std::async(std::launch::async, [] { return FindFont(LabelFontRequest()); });
-
     // Keep the desktop compositor on for such a small window, and let the
     // first click on an inactive window count as a press.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -55,11 +50,7 @@ void Application::SetTitle(std::string_view title)
 TTF_Font* Application::LabelFont()
 {
     if (!labelFont_) {
-        // The first call collects the helper thread's answer (or its
-        // exception); a later retry after a failure searches again here.
-        std::optional<FontFile> found =
-            labelFontLookup_.valid() ? labelFontLookup_.get() : FindFont(LabelFontRequest());
-        labelFont_ = std::make_unique<toolkit::LabelFont>(std::move(found));
+        labelFont_ = std::make_unique<toolkit::LabelFont>();
     }
     return labelFont_->Get();
 }

@@ -2,14 +2,11 @@
 // and timer, and the standard error box.
 #pragma once
 
-#include "FontLookup.h"
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <chrono>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +21,6 @@ class LabelFont;
 class Application {
 public:
     // Starts SDL video and events; throws std::runtime_error with SDL's reason.
-    // The label font is looked up on a helper thread meanwhile.
     Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -71,9 +67,6 @@ private:
     bool terminated_ = false;
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;
-    // Fontconfig's start-up is slow, so the search runs while SDL starts; only
-    // that thread touches fontconfig until LabelFont() collects the answer.
-    std::future<std::optional<FontFile>> labelFontLookup_;
     std::unique_ptr<toolkit::LabelFont> labelFont_;
     std::uint64_t timerPass_ = 0;
 };

@@ -14,10 +14,9 @@ namespace {
 
 }  // namespace
 
-LabelFont::LabelFont(const FontRequest& request) : LabelFont(FindFont(request)) {}
-
-LabelFont::LabelFont(std::optional<FontFile> found)
+LabelFont::LabelFont(const FontRequest& request)
 {
+    auto found = FindFont(request);
     if (!found) {
         ThrowMissing("");
     }

@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <optional>
 #include <string_view>
 
 namespace pellamo::toolkit {
@@ -23,8 +22,6 @@ public:
     // Finds and opens the font; throws std::runtime_error carrying
     // MissingLabelFontMessage when no acceptable font exists or opens.
     explicit LabelFont(const FontRequest& request = LabelFontRequest());
-    // Opens a font already found by FindFont; nothing found throws the same.
-    explicit LabelFont(std::optional<FontFile> found);
     LabelFont(const LabelFont&) = delete;
     LabelFont& operator=(const LabelFont&) = delete;
     ~LabelFont();
