@@ -115,12 +115,14 @@ bool ReplaceThroughTemporary(const std::filesystem::path& folder,
     return true;
 }
 
-// For a folder that does not let us add a file. Writing the bytes before
-// cutting the length means a crash part-way never leaves an empty or short
-// file, which truncating first would.
+// For a folder that does not let us add a file, so only for a record that
+// already exists: making it here could leave an empty file behind when the
+// write then fails (a full disk), which the next start would read as a value.
+// Writing the bytes before cutting the length means a crash part-way never
+// leaves an empty or short file, which truncating first would.
 bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& bytes)
 {
-    UniqueFd file(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, NewFileMode));
+    UniqueFd file(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     if (!file.IsOpen()) {
         return false;
     }

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "FullDisk.h"
-#include "KnownFault.h"
 #include "RecordBytes.h"
 #include "Records.h"
 #include "TestFolder.h"
@@ -28,7 +27,6 @@ void PrintTo(const MissingRecordCase& c, std::ostream* out) { *out << c.label; }
 class FullDiskMissingRecord : public ::testing::TestWithParam<MissingRecordCase> {};
 
 TEST_P(FullDiskMissingRecord, FailsWithoutLeavingAnEmptyRecord) {
-    SKIP_KNOWN_FAULT("a record that cannot be made on a full disk is left as an empty file");
     const MissingRecordCase& c = GetParam();
     e2e::TestFolder root;
     const fs::path folder = root.work();
