@@ -4,6 +4,7 @@
 // again, and the game says so in its error box and plays on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "ErrorBox.h"
@@ -33,6 +34,9 @@ protected:
     bool fileHolds(const std::filesystem::path& file, const Bytes& bytes) {
         return pollUntil([&] { return readBytes(file) == bytes; }, LongWait);
     }
+    std::function<bool(const std::string&)> notFiller() const {
+        return [this](const std::string& name) { return !disk_->isFiller(name); };
+    }
     void clickSlower() { x().click(window(), centreX(SlowerButton), centreY(SlowerButton), Button1); }
 
     std::unique_ptr<FullDisk> disk_;
@@ -55,7 +59,7 @@ TEST_F(FullDiskGame, ExistingRecordsAreRewrittenInPlaceWithoutAnError) {
     EXPECT_EQ(readText(stderrFile()).find("Pellamo:"), std::string::npos) << readText(stderrFile());
     expectTheNextRoundPlays(3);
     // A save that fell back to writing in place removes its temporary file.
-    EXPECT_EQ(namesIn(folder_.work(), [&](const std::string& name) { return !disk_->isFiller(name); }), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(namesIn(folder_.work(), notFiller()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
 }
 
 TEST_F(FullDiskGame, RecordsRemovedDuringPlayCannotBeMadeAgainAndTheBoxSaysSo) {
@@ -82,7 +86,9 @@ TEST_F(FullDiskGame, RecordsRemovedDuringPlayCannotBeMadeAgainAndTheBoxSaysSo) {
 
     EXPECT_FALSE(game_->hasExited());
     expectTheNextRoundPlays(3);
-    // What a failed save leaves in the folder is checked in FullDiskRecordTest.
+    // The failed saves leave neither temporaries nor empty records behind.
+    EXPECT_EQ(namesIn(folder_.work(), notFiller()), std::vector<std::string>{})
+        << "rec.bin: " << describeFile(recFile()) << ", speed.bin: " << describeFile(speedFile());
 }
 
 }  // namespace
