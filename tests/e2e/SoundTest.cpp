@@ -42,9 +42,14 @@ void PrintTo(const SoundCase& soundCase, std::ostream* out) { *out << soundCase.
 bool within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
 
 // The notes, except that with a file missing that pad is answered first (right or
-// wrong), so its fallback tone is heard whatever the random notes were.
+// wrong), so its fallback tone is heard whatever the random notes were. When both
+// notes are that pad, the second answer is another pad, wrong on purpose: at least
+// one sound must come from a file, since its known length gives the sample rate.
 std::vector<Direction> answersFor(const std::vector<Direction>& notes, std::optional<Direction> missing) {
-    if (missing && notes[0] != *missing) return {*missing};
+    if (!missing) return notes;
+    if (notes[0] != *missing) return {*missing};
+    if (std::all_of(notes.begin(), notes.end(), [&](Direction note) { return note == *missing; }))
+        return {*missing, *missing == Direction::Up ? Direction::Down : Direction::Up};
     return notes;
 }
 
