@@ -141,6 +141,37 @@ TEST_F(TForm1Test, WrongAnswerLosesTheRound) {
     EXPECT_TRUE(TitleScreenShows(f));
 }
 
+TEST_F(TForm1Test, AFailedSaveShowsItsBoxOverTheTitleScreenNotTheLitPad) {
+    TForm1& f = Form();
+    f.State.Level = 1;
+    Key(SDLK_RETURN);
+    ListenToTheEnd();
+    const int notes = f.State.Level + 2;
+    for (int i = 0; i + 1 < notes; ++i) {
+        Key(ArrowKey[f.State.Sequence[i]]);
+        FireTimer();
+    }
+    // The player's record can no longer be written: its name is now a folder.
+    std::filesystem::remove(folder / "rec.bin");
+    std::filesystem::create_directory(folder / "rec.bin");
+    const int last = f.State.Sequence[notes - 1];
+    Key(ArrowKey[last]);
+    ASSERT_EQ(PadGround(last), Lavender);
+
+    // Timer3 ends the won round and reports the failed save. The loop does not
+    // get to paint before the test looks, so what shows is what the box covers.
+    ASSERT_TRUE(f.Timer3.Enabled());
+    f.Timer3.OnTimer();
+    EXPECT_EQ(f.Caption(), "Lv.1 成功");
+    const Snapshot behindTheBox(f);
+    EXPECT_EQ(behindTheBox.At(PadCorner[last].x + 4, PadCorner[last].y + 4), White) << "the pad is still lit";
+    const Snapshot titleScreen = Screen();
+    int differing = 0;
+    for (int y = 0; y < 145; ++y)
+        for (int x = 0; x < 145; ++x) differing += !(behindTheBox.At(x, y) == titleScreen.At(x, y));
+    EXPECT_EQ(differing, 0) << "pixels behind the box that are not the title screen";
+}
+
 TEST_F(TForm1Test, LightPadAndRestAllPadsPixels) {
     TForm1& f = Form();
     for (int lit = 0; lit < 4; ++lit) {
