@@ -12,6 +12,10 @@
 namespace pellamo::bench {
 namespace {
 
+using testing::NullHost;
+using testing::FireRunningTimer;
+using testing::PlayRound;
+
 // The label names the level and the handler, e.g. "L500 Timer1Timer last".
 template <typename Handler>
 void Measure(int level, const char* what, Handler handler) {

@@ -32,6 +32,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace pellamo::bench {
 namespace {
 
+using testing::NullHost;
+using testing::PlayRound;
+
 // Allocations over a won and a lost round at `level`.
 long AllocationsAtLevel(int level) {
     GameState state;

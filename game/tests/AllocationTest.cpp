@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "GameHost.h"
-#include "Round.h"
+#include "NullHost.h"
 #include "Tempo.h"
 
 namespace {
@@ -28,50 +27,12 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace pellamo {
 namespace {
 
-class SilentHost : public GameHost {
-public:
-    bool enabled[5] = {};
-    long texts = 0;
-    std::int16_t next = 0;
-
-    void LightPad(int) override {}
-    void RestAllPads() override {}
-    void ShowRoundScreen() override {}
-    void ShowTitleScreen() override {}
-    void SetCaption(std::string_view text) override { texts += static_cast<long>(text.size()); }
-    void SetLabel(int, std::string_view text) override { texts += static_cast<long>(text.size()); }
-    void EnableTimer(int t) override { enabled[t] = true; }
-    void DisableTimer(int t) override { enabled[t] = false; }
-    void SetTimerInterval(int, int) override {}
-    void PlayPadSound(int) override {}
-    void SaveBest(std::int16_t) override {}
-    void SaveSpeed(std::uint8_t) override {}
-    void ReportError(std::string_view) override {}
-    void ReseedRandom() override {}
-    std::int16_t RandomDirection() override { return next = static_cast<std::int16_t>((next + 1) % 4); }
-
-    void Fire(GameState& s) {
-        if (enabled[1]) Timer1Timer(s, *this);
-        else if (enabled[2]) Timer2Timer(s, *this);
-        else if (enabled[3]) Timer3Timer(s, *this);
-        else if (enabled[4]) Timer4Timer(s, *this);
-    }
-};
-
-void PlayRound(GameState& s, SilentHost& host, bool loseAtEnd) {
-    StartRound(s, host);
-    while (s.Phase == Listen) host.Fire(s);
-    const int notes = s.Level + 2;
-    for (int i = 0; i < notes; ++i) {
-        const bool wrong = loseAtEnd && i == notes - 1;
-        Answer(s, host, wrong ? (s.Sequence[i] + 1) % 4 : s.Sequence[i]);
-        host.Fire(s);
-    }
-}
+using testing::NullHost;
+using testing::PlayRound;
 
 TEST(AllocationTest, WholeRoundsAllocateNothing) {
     GameState state;
-    SilentHost host;
+    NullHost host;
     const long before = allocations.load();
     for (int round = 0; round < 30; ++round) PlayRound(state, host, false);  // climbs, saves Best
     Label6MouseDown(state, host);
@@ -85,7 +46,7 @@ TEST(AllocationTest, WholeRoundsAllocateNothing) {
     const long during = allocations.load() - before;
 
     EXPECT_EQ(state.Level, MaxLevel);
-    EXPECT_GT(host.texts, 0);
+    EXPECT_GT(host.TextBytes(), 0);
     EXPECT_EQ(during, 0);
 }
 

@@ -1,6 +1,8 @@
 // A host that does nothing, so that instruction and allocation counts taken
 // around a handler belong to the game alone. It only remembers which timers
-// the game left running, which the driver needs to fire the right one next.
+// the game left running, which the driver needs to fire the right one next,
+// and how many bytes of text it was handed, so a caller can tell the texts
+// were really made.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 #include "GameState.h"
 #include "Round.h"
 
-namespace pellamo::bench {
+namespace pellamo::testing {
 
 class NullHost final : public GameHost {
 public:
@@ -18,8 +20,8 @@ public:
     void RestAllPads() override {}
     void ShowRoundScreen() override {}
     void ShowTitleScreen() override {}
-    void SetCaption(std::string_view) override {}
-    void SetLabel(int, std::string_view) override {}
+    void SetCaption(std::string_view text) override { textBytes_ += static_cast<long>(text.size()); }
+    void SetLabel(int, std::string_view text) override { textBytes_ += static_cast<long>(text.size()); }
     void EnableTimer(int timer) override { enabled_[timer & 7] = true; }
     void DisableTimer(int timer) override { enabled_[timer & 7] = false; }
     void SetTimerInterval(int, int) override {}
@@ -41,9 +43,11 @@ public:
         }
         return 0;
     }
+    long TextBytes() const { return textBytes_; }
 
 private:
     bool enabled_[8] = {};
+    long textBytes_ = 0;
     std::int16_t next_ = 0;
 };
 
@@ -79,4 +83,4 @@ inline long PlayRound(GameState& state, NullHost& host, bool missLast) {
     return events;
 }
 
-}  // namespace pellamo::bench
+}  // namespace pellamo::testing
