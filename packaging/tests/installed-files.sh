@@ -49,6 +49,9 @@ for sound in 1 2 3 4; do
 done
 checked "the four sounds are the committed defaults"
 
+cmp "$source/LICENSE" "$root/usr/$PELLAMO_DOCDIR/copyright" || fail "the installed copyright is not LICENSE"
+checked "the licence is installed as /usr/$PELLAMO_DOCDIR/copyright"
+
 # Each icon is a PNG as large as the folder it sits in says.
 for size in "${icon_sizes[@]}"; do
   icon="$root/usr/$PELLAMO_DATADIR/icons/hicolor/${size}x${size}/apps/$icon_name.png"

@@ -135,7 +135,8 @@ expected_install_files() {
   for sound in 1 2 3 4; do printf '%s\n' "$PELLAMO_DATADIR/pellamo/sounds/$sound.wav"; done
   printf '%s\n' "$PELLAMO_DATADIR/applications/$PELLAMO_APP_ID.desktop" \
                 "$PELLAMO_DATADIR/metainfo/$PELLAMO_APP_ID.metainfo.xml" \
-                "$PELLAMO_MANDIR/man6/pellamo.6.gz"
+                "$PELLAMO_MANDIR/man6/pellamo.6.gz" \
+                "$PELLAMO_DOCDIR/copyright"
   for size in "${icon_sizes[@]}"; do
     printf '%s\n' "$PELLAMO_DATADIR/icons/hicolor/${size}x${size}/apps/$icon_name.png"
   done
