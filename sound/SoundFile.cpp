@@ -24,7 +24,7 @@ SoundFile::SoundFile(const char* fileName)
     if (info.st_size <= 0 || static_cast<std::uintmax_t>(info.st_size) > MaxSoundFileBytes) return;
     identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                  static_cast<std::int64_t>(info.st_size),
-                 static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+                 static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
     usable_ = true;
 }
 

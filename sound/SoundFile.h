@@ -12,11 +12,13 @@ inline constexpr std::size_t MaxSoundFileBytes = 16u * 1024u * 1024u;
 
 // What tells one version of a file from another without reading it: a
 // replaced file has a new inode, an edited one a new size or change time.
+// The change time, not the modification time: `cp -p` or `touch -r` can set
+// the latter back to what it was, nothing can set back the former.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
-    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedNanoseconds = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 

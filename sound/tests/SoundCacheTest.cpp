@@ -38,6 +38,12 @@ const ChangeCase ChangeCases[] = {
     {"Unchanged", [] {}, FirstTone, 0},
     // Rewritten in place: same inode, same size, only the time and content differ.
     {"EditedInPlace", [] { WriteToneFile("1.wav", EditedTone); }, EditedTone, 1},
+    // As `cp -p` does: new content, the old modification time put back.
+    {"EditedWithItsTimeKept", [] {
+         const fs::file_time_type kept = fs::last_write_time("1.wav");
+         WriteToneFile("1.wav", EditedTone);
+         fs::last_write_time("1.wav", kept);
+     }, EditedTone, 1},
     {"ReplacedByRename", [] {
          WriteToneFile("new.wav", EditedTone);
          fs::rename("new.wav", "1.wav");
