@@ -1,6 +1,5 @@
 #include "TForm1.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "Art.h"
@@ -236,14 +235,7 @@ void TForm1::SaveBest(std::int16_t best) { records::SaveBest(best); }
 
 void TForm1::SaveSpeed(std::uint8_t speed) { records::SaveSpeed(speed); }
 
-void TForm1::ReportError(std::string_view message) {
-    // Also on standard error, for a player who started the game from a terminal.
-    std::fprintf(stderr, "Pellamo: %.*s\n", static_cast<int>(message.size()), message.data());
-    // The box waits for the player before the loop paints again; what the handler
-    // just changed (a pad put out, the title screen back) must show behind it.
-    if (Shown()) Repaint();
-    application_.ShowError(message, this);
-}
+void TForm1::ReportError(std::string_view message) { application_.ShowError(message, this); }
 
 void TForm1::ReseedRandom() { random_.Reseed(); }
 

@@ -161,8 +161,13 @@ TEST_F(TForm1Test, AFailedSaveShowsItsBoxOverTheTitleScreenNotTheLitPad) {
     // Timer3 ends the won round and reports the failed save. The loop does not
     // get to paint before the test looks, so what shows is what the box covers.
     ASSERT_TRUE(f.Timer3.Enabled());
+    ::testing::internal::CaptureStderr();
     f.Timer3.OnTimer();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(f.Caption(), "Lv.1 成功");
+    // Offscreen, the box cannot show; the message is printed, and only once.
+    const std::string message = "Pellamo: ファイル rec.bin を作成できません.\n";
+    EXPECT_EQ(printed, message);
     const Snapshot behindTheBox(f);
     EXPECT_EQ(behindTheBox.At(PadCorner[last].x + 4, PadCorner[last].y + 4), White) << "the pad is still lit";
     const Snapshot titleScreen = Screen();

@@ -55,13 +55,23 @@ TTF_Font* Application::LabelFont()
     return labelFont_->Get();
 }
 
-void Application::ShowError(std::string_view message, const Form* owner) const
+void Application::ShowError(std::string_view message, Form* owner) const
 {
     const std::string text(message);
-    SDL_Window* window = owner != nullptr ? owner->Window() : nullptr;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), window) != 0) {
-        std::fprintf(stderr, "%s: %s\n", title_.empty() ? "Error" : title_.c_str(), text.c_str());
+    // Also on standard error, for a player who started the program from a
+    // terminal, and for when no box can be shown.
+    std::fprintf(stderr, "%s: %s\n", title_.empty() ? "Error" : title_.c_str(), text.c_str());
+    // The box waits for the player before the loop paints again; what the
+    // handler changed just before the error must already show behind it.
+    if (owner != nullptr && owner->Shown() && owner->NeedsRepaint()) {
+        try {
+            owner->Repaint();
+        } catch (const std::exception&) {
+            // The box matters more than the frame behind it.
+        }
     }
+    SDL_Window* window = owner != nullptr ? owner->Window() : nullptr;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), window);
 }
 
 template <class Handler>

@@ -38,9 +38,9 @@ public:
     void ProcessPending();
     void HandleEvent(const SDL_Event& event);
 
-    // Blocks until the box is closed. Where no box can be shown (no display)
-    // the message goes to stderr instead.
-    void ShowError(std::string_view message, const Form* owner = nullptr) const;
+    // Prints the message to stderr, brings the owner's picture up to date and
+    // blocks until the box is closed (where a box can be shown at all).
+    void ShowError(std::string_view message, Form* owner = nullptr) const;
 
     // Ends Run once the current event has been handled.
     void Terminate() { terminated_ = true; }

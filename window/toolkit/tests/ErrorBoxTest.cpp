@@ -15,7 +15,7 @@ TEST_F(ErrorBoxTest, FallsBackToStderrWithoutADisplay)
     app.SetTitle("Pellamo");
     EXPECT_EQ(app.Title(), "Pellamo");
 
-    for (const Form* owner : {static_cast<const Form*>(nullptr), static_cast<const Form*>(&form)}) {
+    for (Form* owner : {static_cast<Form*>(nullptr), &form}) {
         ::testing::internal::CaptureStderr();
         app.ShowError("Could not save the best score.", owner);
         const std::string printed = ::testing::internal::GetCapturedStderr();
