@@ -3,24 +3,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+
+#include "WaveWriter.h"
 
 namespace pellamo::testing {
 
 namespace {
 
 // A 10 ms mono tone: the pads still sound, but whole rounds take little time.
-std::vector<unsigned char> ShortWave() {
+std::vector<std::uint8_t> ShortWave() {
     const int rate = 8000;
-    const int samples = rate / 100;
-    std::vector<unsigned char> wav;
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back((v >> (8 * i)) & 0xFF); };
-    auto put16 = [&](std::uint16_t v) { wav.push_back(v & 0xFF); wav.push_back(v >> 8); };
-    auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-    tag("RIFF"); put32(36 + samples * 2); tag("WAVE");
-    tag("fmt "); put32(16); put16(1); put16(1); put32(rate); put32(rate * 2); put16(2); put16(16);
-    tag("data"); put32(samples * 2);
-    for (int i = 0; i < samples; ++i) put16(static_cast<std::uint16_t>((i / 4) % 2 ? 3000 : -3000));
-    return wav;
+    std::vector<std::int16_t> samples(rate / 100);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 4) % 2 ? 3000 : -3000;
+    return sound::EncodeMonoWave(samples, rate);
 }
 
 }  // namespace
@@ -33,7 +29,8 @@ FormFixture::FormFixture() {
     unsetenv("WAYLAND_DISPLAY");
     previousFolder_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "pellamo-window-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder for the test");
+    folder = pattern;
     std::filesystem::current_path(folder);
     const auto wave = ShortWave();
     for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) WriteFile(name, wave);

@@ -17,10 +17,11 @@
 
 namespace pellamo::testing {
 
+using toolkit::testing::Purple;
 using toolkit::testing::Rgb;
 using toolkit::testing::Snapshot;
+using toolkit::testing::White;
 
-constexpr Rgb White{255, 255, 255};
 constexpr Rgb Lavender{210, 210, 255};
 
 // Top-left corner of each pad (Up, Right, Down, Left).

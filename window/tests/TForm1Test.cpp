@@ -27,6 +27,14 @@ bool RoundScreenShows(TForm1& f) {
            !f.Label8.Visible();
 }
 
+// How many of the control's pixels are label purple.
+int PurpleIn(const Snapshot& screen, const toolkit::Control& c) {
+    int count = 0;
+    for (int y = c.Top; y < c.Top + c.Height; ++y)
+        for (int x = c.Left; x < c.Left + c.Width; ++x) count += screen.At(x, y) == Purple;
+    return count;
+}
+
 using TForm1Test = FormFixture;
 
 TEST_F(TForm1Test, FirstStartCreatesTheRecordsAndShowsTheTitleScreen) {
@@ -47,10 +55,8 @@ TEST_F(TForm1Test, FirstStartCreatesTheRecordsAndShowsTheTitleScreen) {
     for (int d = 0; d < 4; ++d) EXPECT_EQ(PadGround(d), White) << d;
     // Label text is purple where the best level and the speed stand.
     const Snapshot screen = Screen();
-    int purple = 0;
-    for (int y = 24; y < 36; ++y)
-        for (int x = 104; x < 140; ++x) purple += screen.At(x, y) == Rgb{128, 0, 128};
-    EXPECT_GT(purple, 5);
+    EXPECT_GT(PurpleIn(screen, f.Label5), 5);
+    EXPECT_GT(PurpleIn(screen, f.Label8), 0);
 }
 
 TEST_F(TForm1Test, StoredRecordsAreShownAndKeptAsTheyAre) {
@@ -86,13 +92,6 @@ constexpr SDL_Keycode ArrowKey[4] = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
 
 // Centre of each pad (Up, Right, Down, Left).
 SDL_Point PadCentre(int d) { return {PadCorner[d].x + 17, PadCorner[d].y + 17}; }
-
-int PurpleIn(const Snapshot& screen, const toolkit::Control& c) {
-    int count = 0;
-    for (int y = c.Top; y < c.Top + c.Height; ++y)
-        for (int x = c.Left; x < c.Left + c.Width; ++x) count += screen.At(x, y) == Rgb{128, 0, 128};
-    return count;
-}
 
 TEST_F(TForm1Test, WinningRoundsByKeysAndClicks) {
     TForm1& f = Form();
