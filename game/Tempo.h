@@ -10,7 +10,6 @@
 namespace pellamo {
 
 constexpr int SlowestSpeed = 9;
-constexpr std::uint8_t DefaultSpeed = 3;
 
 // Intervals in milliseconds for Timer1 ... Timer4.
 using TimerIntervals = std::array<int, 4>;

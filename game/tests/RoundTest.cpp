@@ -179,13 +179,15 @@ TEST_P(WrongAnswerTest, LosesTheRoundAfterTimer4) {
 // First note, a middle one and the last of a five-note round.
 INSTANTIATE_TEST_SUITE_P(Positions, WrongAnswerTest, ::testing::Values(0, 2, 4));
 
-enum class Event { Start, AnswerUp, AnswerLeft, Fire1, Fire2, Fire3, Fire4 };
+enum class Event { Start, AnswerUp, AnswerLeft, AnswerBelowUp, AnswerBeyondLeft, Fire1, Fire2, Fire3, Fire4 };
 
 void Raise(Event e, GameState& s, GameHost& h) {
     switch (e) {
         case Event::Start: StartRound(s, h); break;
         case Event::AnswerUp: Answer(s, h, Up); break;
         case Event::AnswerLeft: Answer(s, h, Left); break;
+        case Event::AnswerBelowUp: Answer(s, h, Up - 1); break;
+        case Event::AnswerBeyondLeft: Answer(s, h, Left + 1); break;
         case Event::Fire1: Timer1Timer(s, h); break;
         case Event::Fire2: Timer2Timer(s, h); break;
         case Event::Fire3: Timer3Timer(s, h); break;
@@ -198,6 +200,9 @@ struct Ignored {
     std::int16_t phase;
     Event event;
 };
+
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const Ignored& c, std::ostream* out) { *out << c.name; }
 
 class IgnoredEventTest : public ::testing::TestWithParam<Ignored> {};
 
@@ -229,7 +234,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Ignored{"AnswerInJudge", Judge, Event::AnswerUp},
                       Ignored{"StartInListen", Listen, Event::Start},
                       Ignored{"StartInPlay", Play, Event::Start},
-                      Ignored{"StartInJudge", Judge, Event::Start}),
+                      Ignored{"StartInJudge", Judge, Event::Start},
+                      // Not a pad at all, even when an answer is awaited.
+                      Ignored{"AnswerBelowUpInPlay", Play, Event::AnswerBelowUp},
+                      Ignored{"AnswerBeyondLeftInPlay", Play, Event::AnswerBeyondLeft},
+                      // A timer tick that arrives after its phase has passed.
+                      Ignored{"NoteOnInIdle", Idle, Event::Fire1},
+                      Ignored{"NoteOnInPlay", Play, Event::Fire1},
+                      Ignored{"NoteOnInJudge", Judge, Event::Fire1},
+                      Ignored{"NoteOffInIdle", Idle, Event::Fire2},
+                      Ignored{"NoteOffInPlay", Play, Event::Fire2},
+                      Ignored{"NoteOffInJudge", Judge, Event::Fire2},
+                      Ignored{"RightInIdle", Idle, Event::Fire3},
+                      Ignored{"RightInListen", Listen, Event::Fire3},
+                      Ignored{"RightInPlay", Play, Event::Fire3},
+                      Ignored{"WrongInIdle", Idle, Event::Fire4},
+                      Ignored{"WrongInListen", Listen, Event::Fire4},
+                      Ignored{"WrongInPlay", Play, Event::Fire4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundTest, EverySequenceIsDrawnAfresh) {
