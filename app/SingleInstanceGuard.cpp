@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <string>
 
 namespace pellamo {
 
@@ -14,7 +14,7 @@ namespace {
 
 // The session's runtime folder is private to the user; without one, fall
 // back to a per-user name in /tmp and make sure the file there is ours.
-std::string LockPath() {
+std::string ChooseLockPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/Pellamo.lock";
     return "/tmp/Pellamo-" + std::to_string(getuid()) + ".lock";
@@ -22,16 +22,22 @@ std::string LockPath() {
 
 }  // namespace
 
-SingleInstanceGuard::SingleInstanceGuard() {
-    const int fd = open(LockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+SingleInstanceGuard::SingleInstanceGuard() : path_(ChooseLockPath()) {
+    const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
     struct stat info {};
     const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
-    if (!ours || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!ours) {
+        close(fd);
+        return;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) outcome_ = Outcome::HeldByAnotherCopy;
         close(fd);
         return;
     }
     fd_ = fd;
+    outcome_ = Outcome::Acquired;
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() {

@@ -3,20 +3,31 @@
 // drops it then, also after a crash).
 #pragma once
 
+#include <string>
+
 namespace pellamo {
 
 class SingleInstanceGuard {
 public:
+    enum class Outcome {
+        Acquired,
+        HeldByAnotherCopy,
+        // The lock file cannot be made or is not the user's own.
+        Unavailable,
+    };
+
     SingleInstanceGuard();
     ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-    // False when another copy holds the lock, or the lock cannot be made.
-    bool Acquired() const { return fd_ >= 0; }
+    Outcome Result() const { return outcome_; }
+    const std::string& LockPath() const { return path_; }
 
 private:
+    std::string path_;
     int fd_ = -1;
+    Outcome outcome_ = Outcome::Unavailable;
 };
 
 }  // namespace pellamo

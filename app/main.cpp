@@ -9,8 +9,15 @@
 
 int main() {
     // A second copy leaves quietly: the player already has the game open.
-    pellamo::SingleInstanceGuard guard;
-    if (!guard.Acquired()) return 0;
+    // Where no lock can be had at all (a runtime folder that is missing or
+    // belongs to someone else), playing unguarded beats not starting.
+    const pellamo::SingleInstanceGuard guard;
+    using Outcome = pellamo::SingleInstanceGuard::Outcome;
+    if (guard.Result() == Outcome::HeldByAnotherCopy) return 0;
+    if (guard.Result() == Outcome::Unavailable) {
+        std::fprintf(stderr, "Pellamo: cannot lock %s; another copy may run beside this one\n",
+                     guard.LockPath().c_str());
+    }
 
     try {
         pellamo::toolkit::Application application;

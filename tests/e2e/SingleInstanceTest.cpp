@@ -1,4 +1,5 @@
-// One copy at a time, keyed on the lock in XDG_RUNTIME_DIR.
+// One copy at a time, keyed on the lock in XDG_RUNTIME_DIR; without a lock, one
+// copy still plays.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
@@ -37,6 +38,19 @@ TEST_F(GameTest, ASecondCopyLeavesQuietlyAndANewOneStartsOnceTheFirstHasClosed) 
     thirdLaunch.stderrFile = folder_.file("third-stderr.txt");
     startGame(thirdLaunch);
     EXPECT_TRUE(waitForGameWindow()) << "a new copy should start once the first has ended";
+}
+
+// A runtime folder that does not exist (a stale XDG_RUNTIME_DIR after su, say)
+// gives no lock: the game says so and plays rather than leaving silently.
+TEST_F(GameTest, WithoutALockTheGameSaysSoAndStartsAnyway) {
+    const std::filesystem::path missing = folder_.file("no-such-runtime-folder");
+    startGame({{"XDG_RUNTIME_DIR", missing.string()}});
+    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << readText(folder_.file("stderr.txt"));
+    EXPECT_NE(readText(folder_.file("stderr.txt")).find("Pellamo: cannot lock " + (missing / "Pellamo.lock").string()),
+              std::string::npos)
+        << readText(folder_.file("stderr.txt"));
+    player().startWithKey(XK_Return);
+    EXPECT_TRUE(watcher().readPlayback(LongWait).finished);
 }
 
 }  // namespace
