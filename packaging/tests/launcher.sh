@@ -59,3 +59,20 @@ for entry in "${cases[@]}"; do
           "sounds before [$(awk '{print $1 "=" $2}' <<<"$before" | paste -sd' ')]" \
           "-> missing ones seeded, own ones kept; rec.bin 00 00 00, speed.bin 03 00 00"
 done
+
+# A default sound that cannot be copied (here: missing from the install) is
+# left to the game's own tone; the launcher still starts the game, and no
+# half-made file is left to pass for the player's own sound.
+home="$work/default-missing/home"
+folder="$home/.local/share/pellamo"
+mkdir -p "$home"
+mv "$defaults/3.wav" "$work/3.wav.aside"
+start_game "$launcher" "$home" ""
+wait_for_game_window "$game_pid" "$game_log"
+stop_game "$game_pid"
+mv "$work/3.wav.aside" "$defaults/3.wav"
+[[ ! -e "$folder/3.wav" && ! -e "$folder/3.wav.part" ]] || fail "default-missing: a 3.wav or 3.wav.part was left in the game folder"
+for sound in 1 2 4; do
+  cmp -s "$defaults/$sound.wav" "$folder/$sound.wav" || fail "default-missing: $sound.wav was not seeded"
+done
+checked "default-missing: the game started without 3.wav; the other sounds were seeded, nothing half-made left"
