@@ -1,8 +1,9 @@
 // Reading what SDL's disk audio driver wrote: raw samples with no header.
 // Assumed format, checked by the sound tests: signed 16-bit little-endian,
-// two interleaved channels (the game mixes S16 stereo), rate unknown up front.
+// two interleaved channels (the game mixes S16 stereo), at the game's mixing rate.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,5 +34,8 @@ struct ToneBurst {
 // frames in a row that are not loud.
 std::vector<ToneBurst> findToneBursts(const std::vector<std::int16_t>& samples, int threshold,
                                       std::size_t quietFramesToEnd);
+
+// Whether a measured frequency or length lies within a fraction of the target.
+inline bool within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
 
 }  // namespace pellamo::e2e

@@ -15,7 +15,9 @@
 #include <optional>
 
 #include "DiskAudio.h"
+#include "FallbackTone.h"
 #include "GameFixture.h"
+#include "MixerFormat.h"
 #include "WavFile.h"
 
 namespace pellamo::e2e {
@@ -39,17 +41,10 @@ struct SoundCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const SoundCase& soundCase, std::ostream* out) { *out << soundCase.name; }
 
-bool within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
-
 // The notes, except that with a file missing that pad is answered first (right or
-// wrong), so its fallback tone is heard whatever the random notes were. When both
-// notes are that pad, the second answer is another pad, wrong on purpose: at least
-// one sound must come from a file, since its known length gives the sample rate.
+// wrong), so its fallback tone is heard whatever the random notes were.
 std::vector<Direction> answersFor(const std::vector<Direction>& notes, std::optional<Direction> missing) {
-    if (!missing) return notes;
-    if (notes[0] != *missing) return {*missing};
-    if (std::all_of(notes.begin(), notes.end(), [&](Direction note) { return note == *missing; }))
-        return {*missing, *missing == Direction::Up ? Direction::Down : Direction::Up};
+    if (missing && notes[0] != *missing) return {*missing};
     return notes;
 }
 
@@ -93,34 +88,30 @@ TEST_P(SoundTest, EveryNoteAndAnswerSoundsItsPadWithSilenceBetweenNotes) {
     std::vector<Direction> expected = playback.notes;
     expected.insert(expected.end(), answers.begin(), answers.end());
 
-    // The rate comes from a test tone's known length; the game mixes at 44100 or 48000.
-    const auto roughBursts = findToneBursts(samples.left, LoudThreshold, 441);
-    ASSERT_EQ(roughBursts.size(), expected.size()) << "heard " << roughBursts.size() << " sounds for "
-                                                   << describe(expected);
-    std::optional<double> rate;
-    for (std::size_t i = 0; i < expected.size() && !rate; ++i)
-        if (expected[i] != soundCase.missingFile) rate = roughBursts[i].frameCount / ToneSeconds;
-    ASSERT_TRUE(rate);
-    ASSERT_TRUE(within(*rate, 44100, 0.03) || within(*rate, 48000, 0.03)) << "sample rate reads as " << *rate;
-
-    const auto bursts = findToneBursts(samples.left, LoudThreshold,
-                                       static_cast<std::size_t>(QuietToEndSeconds * *rate));
-    ASSERT_EQ(bursts.size(), expected.size());
+    // The game mixes at a fixed rate and lets SDL convert for the device, so
+    // the disk driver is handed that rate too.
+    constexpr double rate = sound::MixerRate;
+    const auto bursts = findToneBursts(samples.left, LoudThreshold, static_cast<std::size_t>(QuietToEndSeconds * rate));
+    ASSERT_EQ(bursts.size(), expected.size()) << "heard " << bursts.size() << " sounds for " << describe(expected);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const double heard = bursts[i].frequencyHz(*rate);
-        SCOPED_TRACE("sound " + std::to_string(i) + " (" + name(expected[i]) + "): " + std::to_string(heard) + " Hz");
+        const double heard = bursts[i].frequencyHz(rate);
+        const double seconds = bursts[i].frameCount / rate;
+        SCOPED_TRACE("sound " + std::to_string(i) + " (" + name(expected[i]) + "): " + std::to_string(heard) +
+                     " Hz for " + std::to_string(seconds) + " s");
         if (expected[i] == soundCase.missingFile) {
-            for (double padTone : PadToneHz) EXPECT_FALSE(within(heard, padTone, 0.10)) << "fallback sounds like a pad file";
+            EXPECT_TRUE(within(heard, sound::FallbackToneHertz, 0.05)) << "not the fallback tone";
+            EXPECT_TRUE(within(seconds, sound::FallbackToneMilliseconds / 1000.0, 0.10)) << "not the fallback tone's length";
         } else {
             EXPECT_TRUE(within(heard, PadToneHz[static_cast<std::size_t>(index(expected[i]))], 0.05));
+            EXPECT_TRUE(within(seconds, ToneSeconds, 0.03)) << "not the whole file";
         }
     }
 
-    const auto minimumGap = static_cast<std::size_t>(0.9 * SilenceBetweenNotesSeconds * *rate);
+    const auto minimumGap = static_cast<std::size_t>(0.9 * SilenceBetweenNotesSeconds * rate);
     for (std::size_t i = 0; i + 1 < playback.notes.size(); ++i) {
         const std::size_t gap = bursts[i + 1].firstFrame - bursts[i].endFrame();
         EXPECT_GE(gap, minimumGap) << "silence between notes " << i << " and " << i + 1 << " is " << gap
-                                   << " frames at " << *rate << " Hz";
+                                   << " frames at " << rate << " Hz";
     }
 }
 

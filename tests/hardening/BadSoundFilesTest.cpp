@@ -12,6 +12,7 @@
 #include "DiskAudio.h"
 #include "FallbackTone.h"
 #include "HardeningFixture.h"
+#include "MixerFormat.h"
 #include "WavFile.h"
 
 namespace pellamo::hardening {
@@ -36,8 +37,6 @@ constexpr int LoudThreshold = 200;
 constexpr double QuietToEndSeconds = 0.010;
 // As in the e2e sound tests: the disk driver then runs a little ahead of real time.
 constexpr const char* DiskPacingMs = "4";
-
-bool within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
 
 class BadSoundFiles : public HardeningGameTest, public ::testing::WithParamInterface<BadSoundCase> {
 protected:
@@ -78,15 +77,12 @@ TEST_P(BadSoundFiles, EveryNoteAndAnswerSoundsTheFallbackTone) {
 
     const StereoSamples samples = readStereoS16(audioFile());
     ASSERT_TRUE(samples.wholeFrames) << "not whole S16 stereo frames";
-    // The game mixes at 44100 or 48000 frames a second; which one shows in
-    // how long a fallback tone lasts.
-    const std::size_t roughQuiet = 441;
-    const auto rough = findToneBursts(samples.left, LoudThreshold, roughQuiet);
-    const std::size_t expectedSounds = playback.notes.size() * 2;  // each note, then its answer
-    ASSERT_EQ(rough.size(), expectedSounds) << "heard " << rough.size() << " sounds";
-    const double rate = within(rough.back().frameCount / FallbackSeconds, 48000, 0.05) ? 48000 : 44100;
+    // The game mixes at a fixed rate and lets SDL convert for the device, so
+    // the disk driver is handed that rate too.
+    constexpr double rate = sound::MixerRate;
     const auto bursts = findToneBursts(samples.left, LoudThreshold, static_cast<std::size_t>(QuietToEndSeconds * rate));
-    ASSERT_EQ(bursts.size(), expectedSounds);
+    const std::size_t expectedSounds = playback.notes.size() * 2;  // each note, then its answer
+    ASSERT_EQ(bursts.size(), expectedSounds) << "heard " << bursts.size() << " sounds";
 
     for (std::size_t i = 0; i < bursts.size(); ++i) {
         const double heardHz = bursts[i].frequencyHz(rate);

@@ -19,8 +19,8 @@ protected:
     void expectTheNextRoundPlays(std::size_t notes);
 
     // Wins a round whose win saves a record that cannot be saved. The error
-    // box then holds the game before it repaints, so the last answered pad
-    // stays lit: unlike Player::winRound, this does not wait for it to rest.
+    // box then covers the window before the watcher can see the last pad
+    // rest, so unlike Player::winRound this only waits for it to light.
     // False when the round did not go as expected.
     bool winRoundWhoseSaveFails();
 };
