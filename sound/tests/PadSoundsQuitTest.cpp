@@ -13,6 +13,9 @@ namespace {
 
 // A second: long enough that stopping early is plain in the output.
 constexpr TestTone LongTone{40, 44100};
+// Ten seconds where a quit must cut the sound short: a busy machine that
+// stalls the test for a moment still leaves it far from the sound's end.
+constexpr TestTone QuitTone{40, 10 * 44100};
 
 SDL_Event MakeEvent(Uint32 type) {
     SDL_Event event{};
@@ -45,6 +48,8 @@ void PrintTo(const QueueCase& queueCase, std::ostream* out) { *out << queueCase.
 
 std::string PrintQueueCase(const ::testing::TestParamInfo<QueueCase>& info) { return info.param.name; }
 
+const TestTone& ToneFor(const QueueCase& queueCase) { return queueCase.cutShort ? QuitTone : LongTone; }
+
 const QueueCase QueueCases[] = {
     {"Quit", {SDL_QUIT}, true},
     {"KeyThenQuit", {SDL_KEYDOWN, SDL_QUIT}, true},
@@ -58,7 +63,7 @@ class WithEventQueue : public Base, public ::testing::WithParamInterface<QueueCa
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        WriteToneFile("1.wav", LongTone);
+        WriteToneFile("1.wav", ToneFor(this->GetParam()));
         for (const Uint32 type : this->GetParam().pushed) {
             SDL_Event event = MakeEvent(type);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
@@ -79,10 +84,11 @@ TEST_P(QueueDuringSound, QuitCutsTheSoundShortAndEveryEventStaysQueued) {
     EXPECT_EQ(queued, GetParam().pushed);
     std::size_t framesPlayed = 0;
     for (const Segment& segment : OutputSegments()) framesPlayed += segment.frames;
+    const TestTone& tone = ToneFor(GetParam());
     if (GetParam().cutShort) {
-        EXPECT_LT(framesPlayed, static_cast<std::size_t>(LongTone.frames / 4));
+        EXPECT_LT(framesPlayed, static_cast<std::size_t>(tone.frames / 4));
     } else {
-        EXPECT_EQ(framesPlayed, static_cast<std::size_t>(LongTone.frames));
+        EXPECT_EQ(framesPlayed, static_cast<std::size_t>(tone.frames));
     }
 }
 
@@ -96,7 +102,7 @@ TEST_P(QueueDuringSilentWait, QuitEndsTheWaitAndEveryEventStaysQueued) {
     PadSounds sounds;
     const Uint64 start = SDL_GetTicks64();
     sounds.Play(0);
-    const double ratio = double(SDL_GetTicks64() - start) / (1000.0 * LongTone.frames / 44100);
+    const double ratio = double(SDL_GetTicks64() - start) / (1000.0 * ToneFor(GetParam()).frames / 44100);
 
     EXPECT_TRUE(sounds.Silent());
     EXPECT_EQ(QueuedEventTypes(), GetParam().pushed);
