@@ -2,13 +2,12 @@
 // says so in a box and on stderr, then plays on.
 #include <gtest/gtest.h>
 
+#include "ErrorBox.h"
 #include "GameFixture.h"
 #include "ReadOnlyFolder.h"
 
 namespace pellamo::e2e {
 namespace {
-
-const std::string CannotCreateRecord = "ファイル rec.bin を作成できません.";
 
 // Answers with a key until the pad lights: with blank labels nothing shows when
 // the player's turn begins, and an answer given before it is ignored.
@@ -33,14 +32,9 @@ TEST_F(GameTest, ReadOnlyFolderShowsTheErrorThenThePlayableWindow) {
     const Rect boxSize = x().geometry(*box);
     EXPECT_FALSE(boxSize.width == WindowSize && boxSize.height == WindowSize)
         << "the game window showed before the error box was closed";
-    EXPECT_TRUE(pollUntil(
-        [&] { return readText(folder_.file("stderr.txt")).find(CannotCreateRecord) != std::string::npos; },
-        LongWait))
+    EXPECT_TRUE(stderrSays(folder_.file("stderr.txt"), cannotCreate("rec.bin")))
         << "stderr: " << readText(folder_.file("stderr.txt"));
-
-    x().focus(*box, boxSize.width / 2, boxSize.height / 2);
-    x().pressKey(XK_Return);
-    EXPECT_TRUE(pollUntil([&] { return !x().isViewable(*box); }, LongWait)) << "Return did not close the box";
+    EXPECT_TRUE(closeWithReturn(x(), *box)) << "Return did not close the box";
 
     // Pads are not asked of this title screen: after this error the game draws
     // them only once a round starts, unlike after a normal start.

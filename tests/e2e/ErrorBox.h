@@ -12,13 +12,13 @@
 #include "Polling.h"
 #include "XDriver.h"
 
-namespace pellamo::hardening {
+namespace pellamo::e2e {
 
 // Polls until a window titled "Pellamo" that is not the game window shows.
-std::optional<Window> waitForErrorBox(e2e::XDriver& x, e2e::Clock::duration timeout);
+std::optional<Window> waitForErrorBox(XDriver& x, Clock::duration timeout);
 
 // Gives the box the keyboard, presses Return and waits until it is gone.
-bool closeWithReturn(e2e::XDriver& x, Window box);
+bool closeWithReturn(XDriver& x, Window box);
 
 // Polls the game's stderr file for "Pellamo: <message>".
 bool stderrSays(const std::filesystem::path& stderrFile, const std::string& message);
@@ -26,4 +26,4 @@ bool stderrSays(const std::filesystem::path& stderrFile, const std::string& mess
 // What the game says when a record file can be neither written nor created.
 std::string cannotCreate(const std::string& fileName);
 
-}  // namespace pellamo::hardening
+}  // namespace pellamo::e2e

@@ -5,9 +5,7 @@
 #include "GameLayout.h"
 #include "TestFolder.h"
 
-namespace pellamo::hardening {
-
-using namespace e2e;
+namespace pellamo::e2e {
 
 std::optional<Window> waitForErrorBox(XDriver& x, Clock::duration timeout) {
     return x.waitForWindow(GameTitle, timeout, [&](Window candidate) {
@@ -30,4 +28,4 @@ bool stderrSays(const std::filesystem::path& stderrFile, const std::string& mess
 
 std::string cannotCreate(const std::string& fileName) { return "ファイル " + fileName + " を作成できません."; }
 
-}  // namespace pellamo::hardening
+}  // namespace pellamo::e2e
