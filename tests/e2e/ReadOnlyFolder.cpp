@@ -1,7 +1,6 @@
 #include "ReadOnlyFolder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,13 +11,13 @@
 namespace pellamo::e2e {
 namespace {
 
-// Whether the user can create a file in the folder; checked in a child so the
-// test process keeps its own identity.
-bool canCreateFileAs(const std::filesystem::path& folder, uid_t uid, gid_t gid) {
+// Whether the user (this process's own when none is given) can create a file
+// in the folder; checked in a child so the test process keeps its identity.
+bool canCreateFileAs(const std::filesystem::path& folder, const std::optional<UserIds>& user = std::nullopt) {
     const pid_t child = ::fork();
     if (child < 0) return true;
     if (child == 0) {
-        if (::getuid() != uid && (::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(2);
+        if (user && !becomeUser(*user)) ::_exit(2);
         const std::string probe = (folder / "write-probe").string();
         const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
@@ -54,7 +53,7 @@ bool ReadOnlyFolder::tryReadOnlyMount() {
     }
     mounted_ = true;
     if (::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
-        canCreateFileAs(folder_, 0, 0)) {
+        canCreateFileAs(folder_)) {
         description_ = "read-only remount did not hold";
         ::umount2(folder_.c_str(), MNT_DETACH);
         mounted_ = false;
@@ -66,24 +65,22 @@ bool ReadOnlyFolder::tryReadOnlyMount() {
 
 bool ReadOnlyFolder::tryNobody() {
     if (::geteuid() != 0) return false;
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr) {
+    const std::optional<UserIds> nobody = nobodyUser();
+    if (!nobody) {
         description_ += "; no user nobody";
         return false;
     }
     // nobody must reach the folder through the test's 0700 temp folder.
     std::error_code error;
-    std::filesystem::permissions(folder_.parent_path(), std::filesystem::perms::owner_all |
-                                 std::filesystem::perms::group_exec | std::filesystem::perms::others_exec, error);
+    letThrough(folder_.parent_path());
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec, error);
-    if (error || ::chown(runtimeFolder_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
-        canCreateFileAs(folder_, nobody->pw_uid, nobody->pw_gid)) {
+    if (error || ::chown(runtimeFolder_.c_str(), nobody->uid, nobody->gid) != 0 || canCreateFileAs(folder_, nobody)) {
         description_ += "; a 0555 folder was still writable for nobody";
         return false;
     }
-    asNobody_ = true;
+    nobody_ = nobody;
     description_ = "0555 folder, game run as nobody";
     return true;
 }
@@ -93,7 +90,7 @@ bool ReadOnlyFolder::tryPermissionBits() {
     std::error_code error;
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
                                  error);
-    if (error || canCreateFileAs(folder_, ::getuid(), ::getgid())) {
+    if (error || canCreateFileAs(folder_)) {
         description_ = "a 0500 folder was still writable";
         return false;
     }
@@ -102,10 +99,9 @@ bool ReadOnlyFolder::tryPermissionBits() {
 }
 
 void ReadOnlyFolder::adjust(GameLaunch& launch) const {
-    if (!asNobody_) return;
-    const passwd* nobody = ::getpwnam("nobody");
-    launch.userId = nobody->pw_uid;
-    launch.groupId = nobody->pw_gid;
+    if (!nobody_) return;
+    launch.userId = nobody_->uid;
+    launch.groupId = nobody_->gid;
 }
 
 }  // namespace pellamo::e2e

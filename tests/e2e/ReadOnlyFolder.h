@@ -4,9 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "GameProcess.h"
+#include "Nobody.h"
 
 namespace pellamo::e2e {
 
@@ -33,7 +35,8 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path runtimeFolder_;
     bool mounted_ = false;
-    bool asNobody_ = false;
+    // Set when the game must run as nobody.
+    std::optional<UserIds> nobody_;
     bool ready_ = false;
     std::string description_;
 };

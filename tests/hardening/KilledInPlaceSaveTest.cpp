@@ -27,6 +27,11 @@ namespace pellamo::hardening {
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::becomeUser;
+using e2e::giveTo;
+using e2e::letThrough;
+using e2e::nobodyUser;
+using e2e::UserIds;
 
 constexpr int Iterations = 300;
 // Forks are slow under the sanitizers and on a busy machine, so the loop also

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace pellamo::hardening {
+namespace pellamo::e2e {
 
 std::optional<UserIds> nobodyUser() {
     const passwd* entry = ::getpwnam("nobody");
@@ -28,4 +28,4 @@ void giveTo(const std::filesystem::path& path, const UserIds& user) {
         throw std::runtime_error("cannot hand " + path.string() + " to uid " + std::to_string(user.uid));
 }
 
-}  // namespace pellamo::hardening
+}  // namespace pellamo::e2e

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace pellamo::hardening {
+namespace pellamo::e2e {
 
 struct UserIds {
     uid_t uid;
@@ -27,4 +27,4 @@ void letThrough(const std::filesystem::path& parent);
 // Hands the file or folder to the user.
 void giveTo(const std::filesystem::path& path, const UserIds& user);
 
-}  // namespace pellamo::hardening
+}  // namespace pellamo::e2e
