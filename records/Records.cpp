@@ -6,6 +6,13 @@
 namespace pellamo::records {
 namespace {
 
+void WriteOrThrow(const std::filesystem::path& folder, const char* fileName, const RecordBytes& bytes)
+{
+    if (!WriteRecordFile(folder, fileName, bytes)) {
+        throw RecordFileError(fileName);
+    }
+}
+
 // Reads one record over `value`, or, when its file cannot be opened, gives
 // `value` the default and creates the file holding it. An existing file is
 // never rewritten here, so a long or odd file survives until a real save.
@@ -19,9 +26,7 @@ void LoadOne(const std::filesystem::path& folder, const char* fileName, Value& v
         return;
     }
     value = defaultValue;
-    if (!WriteRecordFile(folder, fileName, encode(value))) {
-        throw RecordFileError(fileName);
-    }
+    WriteOrThrow(folder, fileName, encode(value));
 }
 
 }  // namespace
@@ -39,16 +44,12 @@ void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem:
 
 void SaveBest(std::int16_t best, const std::filesystem::path& folder)
 {
-    if (!WriteRecordFile(folder, BestFileName, EncodeBest(best))) {
-        throw RecordFileError(BestFileName);
-    }
+    WriteOrThrow(folder, BestFileName, EncodeBest(best));
 }
 
 void SaveSpeed(std::uint8_t speed, const std::filesystem::path& folder)
 {
-    if (!WriteRecordFile(folder, SpeedFileName, EncodeSpeed(speed))) {
-        throw RecordFileError(SpeedFileName);
-    }
+    WriteOrThrow(folder, SpeedFileName, EncodeSpeed(speed));
 }
 
 }  // namespace pellamo::records
