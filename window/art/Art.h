@@ -21,8 +21,8 @@ Blob StartPicture();
 Blob ArrowPicture(int direction, bool lit);
 
 // The window icon: the resting Right arrow as a 32 x 32, 32-bit BGRA
-// picture. Only size 32 is built into the program; the larger sizes exist as
-// files for the desktop (icons/ and pictures/), so {nullptr, 0} for any other.
+// picture. Only size 32 is built into the program; the desktop's icons are
+// installed PNG files (window/art/icons), so {nullptr, 0} for any other size.
 Blob IconPicture(int size);
 
 }  // namespace pellamo::art

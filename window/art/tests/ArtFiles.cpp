@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <stdexcept>
 
 namespace pellamo::art::testing {
@@ -29,12 +28,9 @@ std::string ArtFileTestName(const ::testing::TestParamInfo<ArtFile>& info) {
 
 DecodedBmp Decode(Blob blob) { return DecodeBmp(blob.data, blob.size); }
 
-Blob IconBlob(int size) {
-    if (size == 32) return IconPicture(32);
-    static std::map<int, std::vector<std::uint8_t>> files;
-    std::vector<std::uint8_t>& bytes = files[size];
-    if (bytes.empty()) bytes = ReadWholeFile(ArtSourceFolder() / "pictures" / ("icon" + std::to_string(size) + ".bmp"));
-    return {bytes.data(), bytes.size()};
+DecodedPng ThemeIcon(int size) {
+    const std::string side = std::to_string(size);
+    return DecodePng(ReadWholeFile(ArtSourceFolder() / "icons" / (side + "x" + side) / "pellamo.png"));
 }
 
 std::filesystem::path ArtSourceFolder() { return PELLAMO_ART_SOURCE_DIR; }

@@ -11,6 +11,7 @@
 
 #include "Art.h"
 #include "BmpReader.h"
+#include "PngReader.h"
 
 namespace pellamo::art::testing {
 
@@ -37,9 +38,8 @@ std::vector<ArtFile> AllArtFiles();
 
 DecodedBmp Decode(Blob blob);
 
-// The icon at `size`: the built-in one at 32, the committed file otherwise
-// (the larger sizes are only installed for the desktop).
-Blob IconBlob(int size);
+// The desktop's icon at `size`, as committed and installed.
+DecodedPng ThemeIcon(int size);
 
 // The committed window/art folder of the source tree.
 std::filesystem::path ArtSourceFolder();

@@ -66,19 +66,13 @@ TEST_P(EmbeddedPicture, HoldsExactlyTheCommittedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Art, EmbeddedPicture, ::testing::ValuesIn(AllArtFiles()), ArtFileTestName);
 
-class ThemeIcon : public ::testing::TestWithParam<int> {};
-
-TEST_P(ThemeIcon, IsAValidPngOfTheSamePixelsAsTheEmbeddedIcon) {
-    const int size = GetParam();
-    const std::string side = std::to_string(size);
-    const DecodedPng png = DecodePng(ReadWholeFile(ArtSourceFolder() / "icons" / (side + "x" + side) / "pellamo.png"));
-    const DecodedBmp bmp = Decode(IconBlob(size));
-    ASSERT_EQ(png.width, size);
-    ASSERT_EQ(png.height, size);
+TEST(WindowIcon, HasTheSamePixelsAsTheDesktopIconOfItsSize) {
+    const DecodedPng png = ThemeIcon(32);
+    const DecodedBmp bmp = Decode(IconPicture(32));
+    ASSERT_EQ(png.width, 32);
+    ASSERT_EQ(png.height, 32);
     EXPECT_TRUE(png.pixels == bmp.pixels);
 }
-
-INSTANTIATE_TEST_SUITE_P(Sizes, ThemeIcon, ::testing::ValuesIn(kIconSizes));
 
 }  // namespace
 }  // namespace pellamo::art::testing

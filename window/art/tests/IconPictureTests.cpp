@@ -1,4 +1,5 @@
-// The program's icon at every size, read back from the bytes built into the program.
+// The program's icon: the window's own, built into the program, and the
+// desktop's at every size, read back from the committed PNG files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ TEST(IconPictureLookup, At32EveryPixelIsOneOfTheRestingPadColours) {
 class EveryIconSize : public ::testing::TestWithParam<int> {
 protected:
     int size = GetParam();
-    DecodedBmp icon = Decode(IconBlob(GetParam()));
+    DecodedPng icon = ThemeIcon(GetParam());
 
     // A point given in the 35-pixel pad picture's units, at this icon's scale.
     Colour AtPadPoint(double x, double y) const {
@@ -48,13 +49,10 @@ protected:
     }
 };
 
+// The reader takes only 8-bit RGB, so a decoded icon is true colour and opaque.
 TEST_P(EveryIconSize, IsSquareTrueColourAndOpaque) {
     EXPECT_EQ(icon.width, size);
     EXPECT_EQ(icon.height, size);
-    ASSERT_TRUE(icon.bitsPerPixel == 24 || icon.bitsPerPixel == 32) << icon.bitsPerPixel;
-    if (icon.bitsPerPixel == 32) {
-        EXPECT_TRUE(std::all_of(icon.alphas.begin(), icon.alphas.end(), [](std::uint8_t a) { return a == 255; }));
-    }
 }
 
 TEST_P(EveryIconSize, ShowsTheRestingRightPadInItsColours) {

@@ -8,8 +8,10 @@
 
 namespace pellamo::art::tools {
 
-// 32 is the window icon; the larger ones are for the desktop's icon theme.
+// Every size goes into the desktop's icon theme; 32 is also the window icon,
+// built into the program.
 inline constexpr std::array<int, 5> kIconSizes{32, 48, 64, 128, 256};
+inline constexpr int kWindowIconSize = 32;
 
 // The pad design fitted to an icon of the given size, still pointing up.
 ArrowGeometry IconArrowGeometry(int size);

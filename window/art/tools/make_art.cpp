@@ -1,6 +1,6 @@
 // Draws every picture of the game and writes them under the given folder:
-// pictures/*.bmp (embedded into the program) and icons/<N>x<N>/pellamo.png
-// (for the desktop's icon theme). Run it on window/art to refresh the
+// pictures/*.bmp (embedded into the program, the 32-pixel window icon among
+// them) and icons/<N>x<N>/pellamo.png (for the desktop's icon theme). Run it on window/art to refresh the
 // committed files; a test keeps those byte-identical to this program's output.
 #include <cstdio>
 #include <exception>
@@ -42,7 +42,7 @@ void WriteIcons(const fs::path& pictures, const fs::path& themeIcons) {
     for (int size : kIconSizes) {
         const RgbImage icon = DrawIcon(size);
         const std::string side = std::to_string(size);
-        WriteFile(pictures / ("icon" + side + ".bmp"), EncodeTrueColourBmp(icon));
+        if (size == kWindowIconSize) WriteFile(pictures / ("icon" + side + ".bmp"), EncodeTrueColourBmp(icon));
         WriteFile(themeIcons / (side + "x" + side) / "pellamo.png", EncodePng(icon));
     }
 }
