@@ -1,37 +1,15 @@
 // Heap allocations made by the game's handlers while whole rounds are played
 // through a host that allocates nothing itself, so every count is the game's.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "NullHost.h"
-
-namespace {
-std::atomic<long> allocationCount{0};
-
-void* CountedAllocation(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace pellamo::bench {
 namespace {
 
+using testing::AllocationCount;
 using testing::NullHost;
 using testing::PlayRound;
 
@@ -39,23 +17,30 @@ using testing::PlayRound;
 long AllocationsAtLevel(int level) {
     GameState state;
     NullHost host;
-    const long before = allocationCount.load();
+    const long before = AllocationCount();
     for (const bool missLast : {false, true}) {
         state.Level = static_cast<std::int16_t>(level);
         PlayRound(state, host, missLast);
     }
-    return allocationCount.load() - before;
+    const long allocations = AllocationCount() - before;
+    // A round that showed no text did not really play, and its zero would mean nothing.
+    if (host.TextBytes() == 0) {
+        std::fprintf(stderr, "the rounds at level %d did not play\n", level);
+        std::exit(1);
+    }
+    return allocations;
 }
 
 }  // namespace
 }  // namespace pellamo::bench
 
 int main() {
+    using pellamo::testing::AllocationCount;
     // Proves the counter sees allocations, so a zero below means something.
-    const long probeBefore = allocationCount.load();
+    const long probeBefore = AllocationCount();
     int* volatile probe = new int(7);  // volatile: the compiler may not drop the pair
     delete probe;
-    if (allocationCount.load() - probeBefore != 1) {
+    if (AllocationCount() - probeBefore != 1) {
         std::fprintf(stderr, "the allocation counter is not live\n");
         return 1;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "FireTimer.h"
 #include "GameHost.h"
 #include "GameState.h"
 #include "Round.h"
@@ -55,13 +56,7 @@ private:
 // deadline passes. Returns the timer's number, or 0 when none runs.
 inline int FireRunningTimer(GameState& state, NullHost& host) {
     const int timer = host.RunningTimer();
-    switch (timer) {
-        case TimerNoteOn: Timer1Timer(state, host); break;
-        case TimerNoteOff: Timer2Timer(state, host); break;
-        case TimerRight: Timer3Timer(state, host); break;
-        case TimerWrong: Timer4Timer(state, host); break;
-        default: break;
-    }
+    FireTimer(timer, state, host);
     return timer;
 }
 

@@ -2,38 +2,21 @@
 // that itself never allocates: any count above zero is the game's own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "NullHost.h"
 #include "Tempo.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace pellamo {
 namespace {
 
+using testing::AllocationCount;
 using testing::NullHost;
 using testing::PlayRound;
 
 TEST(AllocationTest, WholeRoundsAllocateNothing) {
     GameState state;
     NullHost host;
-    const long before = allocations.load();
+    const long before = AllocationCount();
     for (int round = 0; round < 30; ++round) PlayRound(state, host, false);  // climbs, saves Best
     Label6MouseDown(state, host);
     Label6MouseUp(state, host);
@@ -43,7 +26,7 @@ TEST(AllocationTest, WholeRoundsAllocateNothing) {
     state.Level = MaxLevel;
     PlayRound(state, host, false);
     PlayRound(state, host, false);
-    const long during = allocations.load() - before;
+    const long during = AllocationCount() - before;
 
     EXPECT_EQ(state.Level, MaxLevel);
     EXPECT_GT(host.TextBytes(), 0);
@@ -52,9 +35,9 @@ TEST(AllocationTest, WholeRoundsAllocateNothing) {
 
 // Proves the counter is live, so the zero above means something.
 TEST(AllocationTest, CounterSeesAnAllocation) {
-    const long before = allocations.load();
-    auto* p = new int(7);
-    const long after = allocations.load();
+    const long before = AllocationCount();
+    int* volatile p = new int(7);  // volatile: the compiler may not drop the pair
+    const long after = AllocationCount();
     delete p;
     EXPECT_EQ(after - before, 1);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FireTimer.h"
 #include "GameHost.h"
 #include "GameState.h"
 #include "Round.h"
@@ -89,12 +90,7 @@ public:
     int FireTimer(GameState& state) {
         for (int t = 1; t <= 4; ++t) {
             if (!enabled[t]) continue;
-            switch (t) {
-                case 1: Timer1Timer(state, *this); break;
-                case 2: Timer2Timer(state, *this); break;
-                case 3: Timer3Timer(state, *this); break;
-                case 4: Timer4Timer(state, *this); break;
-            }
+            testing::FireTimer(t, state, *this);
             return t;
         }
         return 0;
