@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace pellamo::e2e {
 
@@ -26,6 +27,35 @@ void letThrough(const std::filesystem::path& parent) {
 void giveTo(const std::filesystem::path& path, const UserIds& user) {
     if (::chown(path.c_str(), user.uid, user.gid) != 0)
         throw std::runtime_error("cannot hand " + path.string() + " to uid " + std::to_string(user.uid));
+}
+
+void launchAs(GameLaunch& launch, const UserIds& user, const std::filesystem::path& reachable) {
+    namespace fs = std::filesystem;
+    const fs::path copies = reachable / "run-as";
+    fs::create_directory(copies);
+    fs::permissions(copies, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const fs::path binary = copies / launch.binary.filename();
+    fs::copy_file(launch.binary, binary, fs::copy_options::overwrite_existing);
+    launch.binary = binary;
+
+    const auto options = launch.environment.find("LSAN_OPTIONS");
+    if (options != launch.environment.end()) {
+        static const std::string Key = "suppressions=";
+        std::string& text = options->second;
+        const auto start = text.find(Key);
+        if (start != std::string::npos) {
+            const auto pathStart = start + Key.size();
+            const auto pathEnd = text.find(':', pathStart);
+            const fs::path suppressions = text.substr(pathStart, pathEnd - pathStart);
+            const fs::path copy = copies / suppressions.filename();
+            fs::copy_file(suppressions, copy, fs::copy_options::overwrite_existing);
+            text.replace(pathStart, pathEnd == std::string::npos ? std::string::npos : pathEnd - pathStart,
+                         copy.string());
+        }
+    }
+    launch.userId = user.uid;
+    launch.groupId = user.gid;
 }
 
 }  // namespace pellamo::e2e

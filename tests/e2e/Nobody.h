@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "GameProcess.h"
+
 namespace pellamo::e2e {
 
 struct UserIds {
@@ -26,5 +28,11 @@ void letThrough(const std::filesystem::path& parent);
 
 // Hands the file or folder to the user.
 void giveTo(const std::filesystem::path& path, const UserIds& user);
+
+// Runs the launch as the user. The build tree may be closed to other users (a
+// checkout under /root, say), so the game and the LeakSanitizer suppressions it
+// reads at exit are copied into a new folder below reachable, which the user
+// must be able to enter, and the launch points at the copies.
+void launchAs(GameLaunch& launch, const UserIds& user, const std::filesystem::path& reachable);
 
 }  // namespace pellamo::e2e

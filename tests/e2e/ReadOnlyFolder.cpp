@@ -99,9 +99,7 @@ bool ReadOnlyFolder::tryPermissionBits() {
 }
 
 void ReadOnlyFolder::adjust(GameLaunch& launch) const {
-    if (!nobody_) return;
-    launch.userId = nobody_->uid;
-    launch.groupId = nobody_->gid;
+    if (nobody_) launchAs(launch, *nobody_, folder_.parent_path());
 }
 
 }  // namespace pellamo::e2e

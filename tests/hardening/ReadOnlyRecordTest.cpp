@@ -37,8 +37,7 @@ TEST_F(ReadOnlyRecordGame, ABeatenBestLeavesTheReadOnlyRecordAsItIs) {
     giveTo(speedFile(), *nobody);
 
     GameLaunch launch = launchSettings();
-    launch.userId = nobody->uid;
-    launch.groupId = nobody->gid;
+    launchAs(launch, *nobody, folder_.root());
     startGame(launch);
     ASSERT_TRUE(waitForGameWindow()) << readText(stderrFile());
     ASSERT_TRUE(winRoundWhoseSaveFails());
