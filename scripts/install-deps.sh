@@ -8,12 +8,14 @@ play_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-ipafont-gothic
+  # X core fonts: SDL's error box draws its text with them
+  xfonts-base
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev
   xvfb libx11-dev libxtst-dev x11-utils
   clang libclang-rt-dev valgrind
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file groff
 )
 
 wanted=("${play_packages[@]}")
@@ -32,5 +34,8 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Downloads are retried, so one dropped connection does not end the set-up,
+# and apt waits for another package manager (an unattended upgrade) to finish.
+apt_options=(-o Acquire::Retries=5 -o DPkg::Lock::Timeout=600)
+"${sudo_cmd[@]}" apt-get "${apt_options[@]}" update -qq
+"${sudo_cmd[@]}" apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "${missing[@]}"
