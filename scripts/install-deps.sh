@@ -14,6 +14,7 @@ test_packages=(
   xvfb libx11-dev libxtst-dev x11-utils
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file
+  dbus-x11
 )
 
 wanted=("${play_packages[@]}")
