@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "HardeningFixture.h"
+#include "Nobody.h"
 #include "TestFolder.h"
 
 namespace pellamo::hardening {
@@ -66,15 +67,35 @@ std::vector<pid_t> adoptedProcessesNamed(const std::vector<std::string>& names) 
     return found;
 }
 
+struct NoBusCase {
+    const char* name;
+    bool asNobody;  // a user whose home cannot be written, where dbus-launch also waited 3 s
+};
+
+void PrintTo(const NoBusCase& c, std::ostream* out) { *out << c.name; }
+
+class WithoutASessionBus : public HardeningGameTest, public ::testing::WithParamInterface<NoBusCase> {};
+
 // libdbus, asked for a session bus where there is none, runs
 // `dbus-launch --autolaunch`, whose daemon double-forks away from the game.
 // As the subreaper this test adopts anything of the kind the game started.
-TEST_F(HostileStart, WithoutASessionBusNoDaemonOutlivesTheGame) {
+TEST_P(WithoutASessionBus, NoDaemonOutlivesTheGame) {
     if (!std::filesystem::exists("/usr/bin/dbus-launch"))
         GTEST_SKIP() << "dbus-launch (dbus-x11) is not installed, so libdbus cannot autolaunch a bus here";
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");  // the game inherits the rest of this environment
-    startGame();
+    GameLaunch launch = launchSettings();
+    if (GetParam().asNobody) {
+        const auto nobody = nobodyUser();
+        if (!nobody || ::geteuid() != 0) GTEST_SKIP() << "needs root and a user nobody";
+        letThrough(folder_.root());
+        giveTo(folder_.work(), *nobody);
+        giveTo(folder_.runtime(), *nobody);
+        launch.userId = nobody->uid;
+        launch.groupId = nobody->gid;
+        launch.environment["HOME"] = "/nonexistent";
+    }
+    startGame(launch);
     ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << readText(stderrFile());
     game_->kill();
     ASSERT_TRUE(game_->waitForExit(LongWait).has_value());
@@ -87,6 +108,10 @@ TEST_F(HostileStart, WithoutASessionBusNoDaemonOutlivesTheGame) {
     }
     EXPECT_TRUE(left.empty()) << left.size() << " D-Bus processes outlived the game";
 }
+
+INSTANTIATE_TEST_SUITE_P(Users, WithoutASessionBus,
+                         ::testing::Values(NoBusCase{"AsThisUser", false}, NoBusCase{"AsNobodyWithNoHome", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NoDisplayCase {
     const char* name;
