@@ -27,6 +27,7 @@ struct Chunks {
     std::size_t formatBytes = 0;
     std::uint64_t dataBytes = 0;
     bool hasData = false;
+    bool truncated = false;
 };
 
 Chunks FindChunks(const std::vector<std::uint8_t>& bytes) {
@@ -36,6 +37,8 @@ Chunks FindChunks(const std::vector<std::uint8_t>& bytes) {
         const std::uint32_t declared = Read32(bytes.data() + at + 4);
         const std::size_t body = at + 8;
         const std::size_t present = std::min<std::uint64_t>(declared, bytes.size() - body);
+        // SDL allocates what a chunk declares before it finds the file shorter.
+        found.truncated = found.truncated || present < declared;
         if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && found.format == nullptr) {
             found.format = bytes.data() + body;
             found.formatBytes = present;
@@ -103,6 +106,7 @@ std::optional<WaveShape> ReadWaveShape(const std::vector<std::uint8_t>& bytes) {
     // WAVE_FORMAT_EXTENSIBLE names the real format in the first two bytes of its GUID.
     if (shape.formatTag == ExtensibleTag) shape.formatTag = chunks.formatBytes >= 26 ? Read16(chunks.format + 24) : 0;
 
+    shape.truncated = chunks.truncated;
     const Decoding decoding = DecodingOf(shape, chunks.format, chunks.formatBytes, chunks.dataBytes);
     shape.frames = decoding.frames;
     shape.decodedBytes = decoding.frames * shape.channels * decoding.sampleBytes;
@@ -115,7 +119,7 @@ bool IsPlayableLength(std::uint32_t rate, unsigned channels, std::uint64_t frame
 }
 
 bool IsPlayableShape(const WaveShape& shape) {
-    return shape.decodedBytes > 0 && shape.decodedBytes <= MaxDecodedBytes &&
+    return !shape.truncated && shape.decodedBytes > 0 && shape.decodedBytes <= MaxDecodedBytes &&
            IsPlayableLength(shape.rate, shape.channels, shape.frames);
 }
 

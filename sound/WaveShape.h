@@ -31,15 +31,18 @@ struct WaveShape {
     // format the game does not know both are 0.
     std::uint64_t frames = 0;
     std::uint64_t decodedBytes = 0;
+    // A chunk up to the data declares more bytes than the file holds.
+    bool truncated = false;
 };
 
 // The shape from the "fmt " and "data" chunks, or nothing when the bytes are
 // not RIFF/WAVE or lack either chunk. A data chunk is counted only as far as
-// the file holds it.
+// the file holds it, and a chunk cut short marks the shape truncated.
 std::optional<WaveShape> ReadWaveShape(const std::vector<std::uint8_t>& bytes);
 
 // True when the rate, channels, length and decoded size are all within the
-// bounds above and the format is one SDL decodes.
+// bounds above, the format is one SDL decodes and no chunk is cut short (SDL
+// would allocate the declared size first: 4 GiB for a 100-byte file).
 bool IsPlayableShape(const WaveShape& shape);
 
 // The same bounds for what SDL actually decoded: `frames` frames of

@@ -20,6 +20,12 @@ std::vector<std::uint8_t> AdpcmWave(int channels, int rate, std::size_t blocks) 
     return bytes;
 }
 
+std::vector<std::uint8_t> DeclaringHugeData() {
+    auto bytes = EncodeWave({1, 1, 44100, 16}, std::vector<std::uint8_t>(64));
+    for (std::size_t i = 40; i < 44; ++i) bytes[i] = 0xFF;  // the data chunk's size
+    return bytes;
+}
+
 TEST(WaveShape, CountsWhatAFileWouldBecomeOnceDecoded) {
     const struct {
         const char* label;
@@ -32,6 +38,7 @@ TEST(WaveShape, CountsWhatAFileWouldBecomeOnceDecoded) {
         {"ADPCM, 1 MiB decoding to 4 MiB", AdpcmWave(2, 192000, 1024), true},
         // Under MaxSoundFileBytes as a file, over MaxDecodedBytes decoded.
         {"ADPCM, 1.5 MiB decoding to 6 MiB", AdpcmWave(2, 192000, 1536), false},
+        {"a data chunk declaring 4 GiB in a short file", DeclaringHugeData(), false},
         {"an unknown format", EncodeWave({0x1234, 1, 44100, 16}, std::vector<std::uint8_t>(4410)), false},
     };
     for (const auto& c : cases) {
