@@ -8,19 +8,22 @@
 #include "TForm1.h"
 
 int main() {
-    // A second copy leaves quietly: the player already has the game open.
-    // Where no lock can be had at all (a runtime folder that is missing or
-    // belongs to someone else), playing unguarded beats not starting.
-    const pellamo::SingleInstanceGuard guard;
-    using Outcome = pellamo::SingleInstanceGuard::Outcome;
-    if (guard.Result() == Outcome::HeldByAnotherCopy) return 0;
-    if (guard.Result() == Outcome::Unavailable) {
-        std::fprintf(stderr, "Pellamo: cannot lock %s; another copy may run beside this one\n",
-                     guard.LockPath().c_str());
-    }
-
     try {
+        // First, so that a game with no display to show on ends here with a
+        // message, before it takes the lock or touches a record.
         pellamo::toolkit::Application application;
+
+        // A second copy leaves quietly: the player already has the game open.
+        // Where no lock can be had at all (a runtime folder that is missing or
+        // belongs to someone else), playing unguarded beats not starting.
+        const pellamo::SingleInstanceGuard guard;
+        using Outcome = pellamo::SingleInstanceGuard::Outcome;
+        if (guard.Result() == Outcome::HeldByAnotherCopy) return 0;
+        if (guard.Result() == Outcome::Unavailable) {
+            std::fprintf(stderr, "Pellamo: cannot lock %s; another copy may run beside this one\n",
+                         guard.LockPath().c_str());
+        }
+
         application.SetTitle("Pellamo");
         try {
             pellamo::sound::PadSounds sounds;

@@ -2,6 +2,8 @@
 
 #include "Args.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@ GameLaunch LaunchFromOptions(int argc, char** argv) {
     launch.binary = Option(argc, argv, "game");
     launch.workingFolder = Option(argc, argv, "work", ".");
     launch.runtimeFolder = Option(argc, argv, "runtime");
+    launch.user = Option(argc, argv, "user");
     return launch;
 }
 
@@ -33,6 +36,12 @@ GameChild::GameChild(const GameLaunch& launch) {
         if (chdir(launch.workingFolder.c_str()) != 0) _exit(126);
         setenv("XDG_RUNTIME_DIR", launch.runtimeFolder.c_str(), 1);
         for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
+        if (!launch.user.empty()) {
+            const passwd* user = getpwnam(launch.user.c_str());
+            if (user == nullptr) _exit(125);
+            setenv("HOME", user->pw_dir, 1);
+            if (setgroups(0, nullptr) != 0 || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) _exit(125);
+        }
         execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

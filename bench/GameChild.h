@@ -16,9 +16,12 @@ struct GameLaunch {
     std::string workingFolder;
     std::string runtimeFolder;  // XDG_RUNTIME_DIR: its own per run, for the single-instance lock
     std::vector<std::pair<std::string, std::string>> environment;
+    // Run as this user (needs root), with HOME set to the user's home as a
+    // login would; empty: as ourselves.
+    std::string user;
 };
 
-// --game BIN --work DIR --runtime DIR, as every probe takes them.
+// --game BIN --work DIR --runtime DIR [--user NAME], as every probe takes them.
 GameLaunch LaunchFromOptions(int argc, char** argv);
 
 class GameChild {

@@ -2,7 +2,8 @@
 // malloc-counting shim preloaded into the real game: the bench presses Enter,
 // watches which pads light up, answers them with the arrow keys through
 // XTest, and reads the shim's counters just before the Enter and again once
-// the title screen is back.
+// the title screen is back. It also reports the game's peak memory (VmHWM)
+// at the end of the round.
 //   bench_round_malloc_probe --game BIN --shim SO --work DIR --runtime DIR [--trace FILE]
 // The working folder must hold 1.wav ... 4.wav and may hold speed.bin.
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include "GameChild.h"
 #include "GameScreen.h"
 #include "MallocCounters.h"
+#include "ProcStats.h"
 #include "XProbe.h"
 
 namespace pellamo::bench {
@@ -159,12 +161,15 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(500ms);
         const auto trailing = (*counters).allocations.load() - before - during;
 
+        // The peak memory of the whole round, before the game is ended.
+        const auto peak = PeakResidentKib(game.Pid());
         const std::string title = probe.Title(*window);
         const bool won = title.find("成功") != std::string::npos;
         std::printf("round_notes %zu\nround_won %d\n", notes.size(), won ? 1 : 0);
         std::printf("round_allocations %llu\nround_allocated_kib %.1f\nallocations_in_next_500ms %llu\n",
                     static_cast<unsigned long long>(during), static_cast<double>(bytes) / 1024.0,
                     static_cast<unsigned long long>(trailing));
+        if (peak) std::printf("vm_hwm_kib %ld\n", *peak);
         return won ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_round_malloc_probe: %s\n", e.what());

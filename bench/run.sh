@@ -71,6 +71,25 @@ for ((i = 0; i <= runs; i++)); do
   value idle_ticks "$out" >>"$work/idle"
 done
 
+# ---- start-up as a user whose home cannot be written (nobody) ----
+# Such a user once waited 3 s for dbus-launch; the folders are handed to it.
+if [[ $(id -u) -eq 0 ]] && getent passwd nobody >/dev/null; then
+  say "Start-up as nobody (HOME $(getent passwd nobody | cut -d: -f6)): 1 warm-up run (dropped) + $runs runs"
+  chmod 711 "$work"
+  for ((i = 0; i <= runs; i++)); do
+    fresh_folders "nobody$i"
+    chmod 711 "$run_folder"
+    chown nobody: "$run_folder/game" "$run_folder/runtime"
+    out=$run_folder/out
+    timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
+      --runtime "$run_folder/runtime" --user nobody --settle-ms 0 --idle-ms 0 >"$out"
+    ((i == 0)) && continue
+    value first_frame_ms "$out" >>"$work/first_frame_nobody"
+  done
+else
+  say "Start-up as nobody: skipped (needs root and a user nobody)"
+fi
+
 # ---- timer lateness, in-process through the toolkit ----
 say "Timer lateness: $timer_runs runs of $timer_firings firings at speed 0 and at speed 9"
 for ((i = 1; i <= timer_runs; i++)); do
@@ -157,6 +176,34 @@ for ((i = 1; i <= malloc_runs; i++)); do
   value round_allocated_kib "$out" >>"$work/malloc_kib"
 done
 
+# ---- memory of a round with hostile pad sounds ----
+# write_wav FILE RATE CHANNELS BITS DATA_BYTES: a PCM WAV header claiming that
+# layout, followed by DATA_BYTES of noise.
+le() { local v=$1 n=$2; for ((b = 0; b < n; b++)); do printf "\\x%02x" $(((v >> (8 * b)) & 255)); done; }
+write_wav() {
+  local file=$1 rate=$2 channels=$3 bits=$4 bytes=$5
+  local align=$((channels * bits / 8))
+  {
+    printf 'RIFF%bWAVEfmt %b' "$(le $((36 + bytes)) 4)" "$(le 16 4)"
+    printf '%b' "$(le 1 2)$(le "$channels" 2)$(le "$rate" 4)$(le $((rate * align)) 4)$(le "$align" 2)$(le "$bits" 2)"
+    printf 'data%b' "$(le "$bytes" 4)"
+    head -c "$bytes" /dev/urandom
+  } >"$file"
+}
+say "Memory of a round with hostile pad sounds: $malloc_runs runs"
+for ((i = 1; i <= malloc_runs; i++)); do
+  fresh_folders "hostile$i"
+  write_wav "$run_folder/game/1.wav" 1 1 16 4800                    # 1 Hz: 40 minutes, once 2 GB
+  write_wav "$run_folder/game/2.wav" 44100 9 16 $((9 * 2 * 4410))   # nine channels
+  write_wav "$run_folder/game/3.wav" 8000 1 16 $((2 * 8000 * 11))   # 11 s
+  write_wav "$run_folder/game/4.wav" 44100 1 16 $((4 * 1024 * 1024 - 44))  # the largest file read: 47 s
+  printf '\0\0\0' >"$run_folder/game/speed.bin"
+  out=$run_folder/out
+  SDL_AUDIODRIVER=dummy timeout 120 "$programs/bench_round_malloc_probe" --game "$game" \
+    --shim "$programs/libpellamo_malloc_count.so" --work "$run_folder/game" --runtime "$run_folder/runtime" >"$out"
+  awk '{ printf "%.2f\n", $1 / 1024 }' <<<"$(value vm_hwm_kib "$out")" >>"$work/hwm_hostile"
+done
+
 # ---- binary size ----
 say "Binary size"
 strip -o "$work/pellamo.stripped" "$game"
@@ -192,7 +239,13 @@ report() {
   row "start to first frame on screen (ms)" "$work/first_frame" "%.1f" "≤ 70" le 70
   row "… of which the game ran on a CPU (ms)" "$work/first_frame_cpu" "%.1f" "" none
   row "… of which it waited for a busy CPU (ms)" "$work/first_frame_wait" "%.1f" "" none
+  if [[ -s $work/first_frame_nobody ]]; then
+    read -r normal_ms _ < <(summarize "$work/first_frame")
+    row "start to first frame as nobody, HOME not writable (ms)" "$work/first_frame_nobody" "%.1f" \
+      "≤ 2 × the above" le "$(awk -v m="$normal_ms" 'BEGIN { print 2 * m }')"
+  fi
   row "memory after start, VmHWM (MiB)" "$work/hwm" "%.2f" "≤ 16" le 16
+  row "memory after a round with hostile pad sounds, VmHWM (MiB)" "$work/hwm_hostile" "%.2f" "≤ 32" le 32
   row "CPU while idle on the title screen ($((idle_ms / 1000)) s, ticks)" "$work/idle" "%d" "0" le 0
   row "timer lateness, median of $((2 * timer_firings)) firings (ms)" "$work/late_median" "%.3f" "≤ 0.5" le 0.5
   row "timer lateness, p99 (ms)" "$work/late_p99" "%.3f" "≤ 1" le 1

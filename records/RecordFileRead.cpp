@@ -11,13 +11,15 @@ namespace pellamo::records {
 
 std::optional<std::size_t> ReadRecordFile(const std::filesystem::path& path, RecordBytes& bytes)
 {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK so that a FIFO named like a record cannot hold the start-up
+    // in open() waiting for a writer; fstat then turns it away.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.IsOpen()) {
         return std::nullopt;
     }
-    // Linux lets a folder be opened read-only, but it can never hold a record.
+    // A folder, FIFO, socket or device can be opened but never holds a record.
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
 

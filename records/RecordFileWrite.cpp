@@ -1,21 +1,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <string>
 
 #include "RecordFileIo.h"
+#include "SaveTemporaries.h"
 #include "UniqueFd.h"
 
 namespace pellamo::records {
 namespace {
-
-constexpr mode_t NewFileMode = 0644;  // the umask is applied by open()
-constexpr int MaxTemporaryNameAttempts = 64;
 
 bool WriteAllAt(int fd, const RecordBytes& bytes)
 {
@@ -32,47 +26,6 @@ bool WriteAllAt(int fd, const RecordBytes& bytes)
         done += static_cast<std::size_t>(wrote);
     }
     return true;
-}
-
-// Six letters or digits that differ between processes, calls and moments, so
-// that two saves never pick the same temporary name by more than chance.
-std::string TemporarySuffix()
-{
-    static std::atomic<std::uint64_t> calls{0};
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t mix = (static_cast<std::uint64_t>(::getpid()) << 40) ^
-                        static_cast<std::uint64_t>(now.tv_nsec) ^
-                        (static_cast<std::uint64_t>(now.tv_sec) << 20) ^
-                        (calls.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-    // splitmix64 finaliser, to spread the inputs over all the letters.
-    mix = (mix ^ (mix >> 30)) * 0xBF58476D1CE4E5B9ull;
-    mix = (mix ^ (mix >> 27)) * 0x94D049BB133111EBull;
-    mix ^= mix >> 31;
-
-    static constexpr char Letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix(6, '\0');
-    for (char& letter : suffix) {
-        letter = Letters[mix % (sizeof(Letters) - 1)];
-        mix /= sizeof(Letters) - 1;
-    }
-    return suffix;
-}
-
-// Creates a new, empty temporary file next to `target`; O_EXCL guarantees it
-// is ours and not something that was already there.
-UniqueFd CreateTemporary(const std::filesystem::path& target, std::filesystem::path& name)
-{
-    for (int attempt = 0; attempt < MaxTemporaryNameAttempts; ++attempt) {
-        name = target;
-        name += "." + TemporarySuffix();
-        UniqueFd file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode));
-        if (file.IsOpen() || errno != EEXIST) {
-            return file;
-        }
-    }
-    return UniqueFd();
 }
 
 // Best effort: makes the rename itself survive a power cut. The record is
@@ -93,7 +46,7 @@ bool ReplaceThroughTemporary(const std::filesystem::path& folder,
     const bool recordExists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
     std::filesystem::path temporary;
-    UniqueFd file = CreateTemporary(target, temporary);
+    UniqueFd file = CreateSaveTemporary(target, temporary);
     if (!file.IsOpen()) {
         return false;
     }
@@ -106,11 +59,13 @@ bool ReplaceThroughTemporary(const std::filesystem::path& folder,
         [[maybe_unused]] const int ownerKept = ::fchown(file.Get(), old.st_uid, old.st_gid);
     }
     written = written && ::fsync(file.Get()) == 0;
-    written = file.Close() && written;
+    // Renamed while still open, so the temporary stays locked, and safe from
+    // a start clearing leftovers, until it is the record.
     if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
+    file.Close();  // after fsync the bytes are on disk whatever close says
     SyncFolder(folder);
     return true;
 }
@@ -120,10 +75,16 @@ bool ReplaceThroughTemporary(const std::filesystem::path& folder,
 // write then fails (a full disk), which the next start would read as a value.
 // Writing the bytes before cutting the length means a crash part-way never
 // leaves an empty or short file, which truncating first would.
+// Only a regular file is written: opening a FIFO for writing would wait for a
+// reader, or feed the record to one, and a device is no record at all.
 bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& bytes)
 {
-    UniqueFd file(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    UniqueFd file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
     bool written = WriteAllAt(file.Get(), bytes) &&

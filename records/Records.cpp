@@ -2,6 +2,7 @@
 
 #include "RecordFileIo.h"
 #include "RecordLayout.h"
+#include "SaveTemporaries.h"
 
 namespace pellamo::records {
 namespace {
@@ -38,6 +39,10 @@ RecordFileError::RecordFileError(const std::string& fileName)
 
 void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem::path& folder)
 {
+    // A save killed part-way leaves its temporary file; this start clears them.
+    for (const char* fileName : {BestFileName, SpeedFileName}) {
+        RemoveLeftoverTemporaries(folder, fileName);
+    }
     LoadOne(folder, BestFileName, best, DefaultBest, DecodeBest, EncodeBest);
     LoadOne(folder, SpeedFileName, speed, DefaultSpeed, DecodeSpeed, EncodeSpeed);
 }

@@ -16,6 +16,7 @@ test_packages=(
   xvfb libx11-dev libxtst-dev x11-utils
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file groff
+  dbus-x11
 )
 
 wanted=("${play_packages[@]}")

@@ -1,5 +1,7 @@
 #include "SoundCache.h"
 
+#include <new>
+
 #include "FallbackTone.h"
 #include "PadSounds.h"
 #include "WaveDecoding.h"
@@ -16,8 +18,14 @@ const std::vector<std::int16_t>& SoundCache::SamplesFor(int direction) {
     }
     if (entry.identity != file.Identity()) {
         entry.samples.reset();
-        entry.samples = DecodeWave(file.ReadAll());
+        // Kept even when decoding fails, so a bad file costs one attempt, not
+        // one at every note.
         entry.identity = file.Identity();
+        try {
+            entry.samples = DecodeWave(file.ReadAll());
+        } catch (const std::bad_alloc&) {
+            // A sound problem never reaches the error box: the tone plays.
+        }
     }
     return entry.samples ? *entry.samples : FallbackTone();
 }

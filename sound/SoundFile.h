@@ -7,8 +7,9 @@
 
 namespace pellamo::sound {
 
-// No pad sound needs more; a larger file is refused rather than read.
-inline constexpr std::size_t MaxSoundFileBytes = 16u * 1024u * 1024u;
+// No pad sound needs more (ten seconds of 16-bit stereo at 96 kHz fit);
+// a larger file is refused rather than read.
+inline constexpr std::size_t MaxSoundFileBytes = 4u * 1024u * 1024u;
 
 // What tells one version of a file from another without reading it: a
 // replaced file has a new inode, an edited one a new size or change time.

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "MixerFormat.h"
+#include "WaveShape.h"
 
 namespace pellamo::sound {
 
@@ -55,7 +57,7 @@ std::optional<std::vector<std::int16_t>> ConvertToDeviceFormat(const SDL_AudioSp
     // SDL converts in place in a buffer len_mult times the input; the
     // samples' own vector serves as that buffer.
     const std::uint64_t workBytes = std::uint64_t(length) * std::uint64_t(std::max(conversion.len_mult, 1));
-    if (workBytes > static_cast<std::uint64_t>(SDL_MAX_SINT32)) return std::nullopt;
+    if (workBytes > MaxConversionBytes) return std::nullopt;
     std::vector<std::int16_t> converted((workBytes + sizeof(std::int16_t) - 1) / sizeof(std::int16_t));
     std::memcpy(converted.data(), samples, length);
     conversion.buf = reinterpret_cast<Uint8*>(converted.data());
@@ -74,8 +76,13 @@ std::optional<std::vector<std::int16_t>> ConvertToDeviceFormat(const SDL_AudioSp
 
 }  // namespace
 
-std::optional<std::vector<std::int16_t>> DecodeWave(const std::vector<std::uint8_t>& bytes) {
+// The file's claims are checked before SDL decodes a byte of it, and what SDL
+// decoded is checked again before it is converted, so that no file, whatever
+// it claims or holds, costs more than a few MiB or plays for minutes.
+std::optional<std::vector<std::int16_t>> DecodeWave(std::vector<std::uint8_t> bytes) {
     ++decodeCount;
+    const std::optional<WaveShape> shape = ReadWaveShape(bytes);
+    if (!shape || !IsPlayableShape(*shape)) return std::nullopt;
     SDL_RWops* reader = OpenWave(bytes);
     if (reader == nullptr) return std::nullopt;
     SDL_AudioSpec layout{};
@@ -83,7 +90,18 @@ std::optional<std::vector<std::int16_t>> DecodeWave(const std::vector<std::uint8
     Uint32 length = 0;
     if (SDL_LoadWAV_RW(reader, 1, &layout, &rawSamples, &length) == nullptr) return std::nullopt;
     const std::unique_ptr<Uint8, FreeWav> samples(rawSamples);
-    return ConvertToDeviceFormat(layout, samples.get(), length);
+    bytes = {};  // the file is no longer needed while its samples are converted
+
+    const Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(layout.format) / 8) * layout.channels;
+    if (frameBytes == 0 || length > MaxDecodedBytes ||
+        !IsPlayableLength(static_cast<std::uint32_t>(std::max(layout.freq, 0)), layout.channels, length / frameBytes)) {
+        return std::nullopt;
+    }
+    try {
+        return ConvertToDeviceFormat(layout, samples.get(), length);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // a sound that does not fit plays the fallback tone
+    }
 }
 
 std::uint32_t SamplesMilliseconds(const std::vector<std::int16_t>& samples) {

@@ -1,5 +1,6 @@
 // A save killed with SIGKILL at a random moment must leave the record whole:
-// exactly 3 bytes holding either the old or the new value.
+// exactly 3 bytes holding either the old or the new value, and whatever else
+// it left must be gone after the next start.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -98,6 +100,7 @@ TEST_P(KilledSave, RecordIsAlwaysTheOldOrTheNewValue)
     int killedInsideSave = 0;
     int firstSeen = 0;
     int secondSeen = 0;
+    int leftoversSeen = 0;
 
     const auto deadline = std::chrono::steady_clock::now() + TimeBudget;
     int iterationsRun = 0;
@@ -138,13 +141,16 @@ TEST_P(KilledSave, RecordIsAlwaysTheOldOrTheNewValue)
             ADD_FAILURE() << "torn record of " << record.size() << " bytes";
             break;
         }
-        // Temporaries of killed saves are not the record's concern; clear
-        // them so the folder does not grow over the loop.
+        // The next start clears whatever the killed save left, and only that.
+        const std::vector<std::string> records{"rec.bin", "speed.bin"};
         for (const auto& name : testing::ListNames(folder.Path())) {
-            if (name != c.fileName) {
-                std::filesystem::remove(folder / name);
-            }
+            leftoversSeen += std::find(records.begin(), records.end(), name) == records.end();
         }
+        std::int16_t best = 0;
+        std::uint8_t speed = 0;
+        LoadRecords(best, speed, folder.Path());
+        ASSERT_EQ(testing::ListNames(folder.Path()), records) << "litter after the next start";
+        ASSERT_EQ(ReadBytes(folder / c.fileName), record) << "the next start changed the record";
     }
     ::munmap(shared, sizeof(SaverProgress));
 
@@ -154,6 +160,7 @@ TEST_P(KilledSave, RecordIsAlwaysTheOldOrTheNewValue)
     RecordProperty("KilledInsideSave", killedInsideSave);
     RecordProperty("FirstSeen", firstSeen);
     RecordProperty("SecondSeen", secondSeen);
+    RecordProperty("LeftoversSeen", leftoversSeen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,9 @@
 // as an unprivileged user, since root would ignore the permission bits.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Records.h"
 #include "TempFolder.h"
@@ -154,6 +156,39 @@ TEST_F(ReadOnlyFolder, ReadOnlyRecordInAWritableFolderIsNotReplaced)
     EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), oldRecord);
     EXPECT_EQ(InodeOf("rec.bin"), recInode);
     EXPECT_EQ(ListNames(folder_), std::vector<std::string>{"rec.bin"});
+}
+
+// A FIFO the child may write, in a folder where no file can be made: nothing
+// can replace it, and it must neither hold the child up nor be written to,
+// even with a reader waiting at its other end.
+TEST_F(ReadOnlyFolder, FifoRecordIsNeitherWaitedOnNorWritten)
+{
+    const std::filesystem::path fifo = folder_ / "rec.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    std::filesystem::permissions(fifo, static_cast<std::filesystem::perms>(0666));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    const struct {
+        const char* label;
+        std::function<void(std::int16_t&, std::uint8_t&)> action;
+    } cases[] = {
+        {"load", [&](std::int16_t& best, std::uint8_t& speed) { LoadRecords(best, speed, folder_); }},
+        {"save", [&](std::int16_t&, std::uint8_t&) { SaveBest(300, folder_); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ChildOutcome outcome = RunReadOnly(c.action);
+        SKIP_IF_UNSUPPORTED(outcome);
+
+        ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
+        EXPECT_EQ(outcome.errorFileName, "rec.bin");
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "the record was written into the FIFO";
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        EXPECT_EQ(ListNames(folder_), std::vector<std::string>{"rec.bin"});
+    }
+    ::close(reader);
 }
 
 }  // namespace

@@ -57,11 +57,15 @@ std::string PrepareChild(const std::filesystem::path& mustStayUnwritable)
     return {};
 }
 
+// An empty `mustStayUnwritable` runs the action as the calling user.
 [[noreturn]] void RunChild(int reportFd, const std::filesystem::path& mustStayUnwritable,
                            const std::function<void(std::int16_t&, std::uint8_t&)>& action)
 {
+    // A call that hangs (in open() on a FIFO, say) must fail the case, not
+    // stop the suite: SIGALRM ends the child without a report.
+    ::alarm(ChildDeadlineSeconds);
     WireOutcome wire{};
-    const std::string unsupported = PrepareChild(mustStayUnwritable);
+    const std::string unsupported = mustStayUnwritable.empty() ? std::string() : PrepareChild(mustStayUnwritable);
     if (!unsupported.empty()) {
         wire.status = static_cast<int>(ChildStatus::Unsupported);
         CopyText(wire.message, sizeof wire.message, unsupported);
@@ -83,9 +87,7 @@ std::string PrepareChild(const std::filesystem::path& mustStayUnwritable)
     ::_exit(sent ? 0 : 1);
 }
 
-}  // namespace
-
-ChildOutcome RunUnprivileged(const std::filesystem::path& mustStayUnwritable,
+ChildOutcome RunChildProcess(const std::filesystem::path& mustStayUnwritable,
                              const std::function<void(std::int16_t&, std::uint8_t&)>& action)
 {
     int pipeFds[2];
@@ -122,6 +124,22 @@ ChildOutcome RunUnprivileged(const std::filesystem::path& mustStayUnwritable,
     outcome.errorFileName = wire.errorFileName;
     outcome.message = wire.message;
     return outcome;
+}
+
+}  // namespace
+
+ChildOutcome RunUnprivileged(const std::filesystem::path& mustStayUnwritable,
+                             const std::function<void(std::int16_t&, std::uint8_t&)>& action)
+{
+    if (mustStayUnwritable.empty()) {
+        throw std::invalid_argument("RunUnprivileged needs something the child may not write");
+    }
+    return RunChildProcess(mustStayUnwritable, action);
+}
+
+ChildOutcome RunInChild(const std::function<void(std::int16_t&, std::uint8_t&)>& action)
+{
+    return RunChildProcess({}, action);
 }
 
 void GiveToUnprivilegedUser(const std::filesystem::path& file)

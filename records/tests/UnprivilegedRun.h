@@ -34,6 +34,13 @@ struct ChildOutcome {
 ChildOutcome RunUnprivileged(const std::filesystem::path& mustStayUnwritable,
                              const std::function<void(std::int16_t& best, std::uint8_t& speed)>& action);
 
+// Runs `action` in a child process as the calling user, for a call that
+// might hang: like every child here it is killed after ChildDeadlineSeconds
+// and then reports ChildStatus::Died.
+ChildOutcome RunInChild(const std::function<void(std::int16_t& best, std::uint8_t& speed)>& action);
+
+inline constexpr unsigned ChildDeadlineSeconds = 20;
+
 // Hands a file to the user the child runs as, so that the child may write it.
 void GiveToUnprivilegedUser(const std::filesystem::path& file);
 

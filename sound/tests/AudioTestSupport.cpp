@@ -105,6 +105,13 @@ const std::vector<BrokenFileCase>& BrokenFileCases() {
              WriteFirstPad(bytes);
          }},
         {"DirectoryNamedLikeTheFile", [] { fs::create_directory("1.wav"); }},
+        // Files SDL would decode, but which would play for 40 minutes or take
+        // gigabytes to convert: the game refuses them before decoding.
+        {"RateOfOneHertz", [] { WriteFirstPad(EncodeMonoWave(SquareWave({1, 2400}), 1)); }},
+        {"RateJustUnderEightKilohertz", [] { WriteFirstPad(EncodeMonoWave(SquareWave({20, 4000}), 7999)); }},
+        {"RateOverTheMaximum", [] { WriteFirstPad(EncodeMonoWave(SquareWave({200, 4000}), 192001)); }},
+        {"NineChannels", [] { WriteFirstPad(EncodeWave({1, 9, 44100, 16}, NoiseBytes(9 * 2 * 4410))); }},
+        {"LongerThanTenSeconds", [] { WriteFirstPad(EncodeMonoWave(SquareWave({4, 8000 * 10 + 1}), 8000)); }},
     };
     return cases;
 }

@@ -23,6 +23,30 @@ TEST_P(DecodeBrokenFile, GivesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DecodeBrokenFile, ::testing::ValuesIn(BrokenFileCases()), PrintBrokenFileCase);
 
+// The edges of what the game plays: the slowest rate for the longest time,
+// the most channels, the fastest rate.
+TEST(DecodeWave, DecodesFilesAtTheBoundsOfWhatItPlays) {
+    const struct {
+        const char* label;
+        WaveLayout layout;
+        int frames;
+    } cases[] = {
+        {"ten seconds at 8 kHz", {1, 1, 8000, 16}, 8000 * 10},
+        {"eight channels", {1, 8, 44100, 16}, 4410},
+        {"192 kHz", {1, 2, 192000, 16}, 19200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t dataBytes = static_cast<std::size_t>(c.frames) * c.layout.channels * 2;
+        std::vector<std::uint8_t> data(dataBytes);
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37);
+        const auto samples = DecodeWave(EncodeWave(c.layout, data));
+        ASSERT_TRUE(samples.has_value());
+        const double seconds = double(c.frames) / c.layout.sampleRate;
+        EXPECT_NEAR(double(samples->size() / MixerChannels) / MixerRate, seconds, 0.01);
+    }
+}
+
 TEST(DecodeWave, LastsAsLongAsTheSamples) {
     const ScratchFolder folder;
     const struct {

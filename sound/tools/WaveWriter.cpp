@@ -15,26 +15,34 @@ void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeMonoWave(const std::vector<std::int16_t>& samples, int sampleRate) {
-    constexpr std::uint32_t bytesPerSample = 2;
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * bytesPerSample);
+std::vector<std::uint8_t> EncodeWave(const WaveLayout& layout, const std::vector<std::uint8_t>& data) {
+    const auto blockAlign = static_cast<std::uint32_t>(layout.channels * layout.bitsPerSample / 8);
+    const auto dataBytes = static_cast<std::uint32_t>(data.size());
     std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
+    out.reserve(44 + dataBytes + 1);
     PutText(out, "RIFF");
-    PutLittleEndian(out, 36 + dataBytes, 4);
+    PutLittleEndian(out, 36 + dataBytes + (dataBytes & 1u), 4);
     PutText(out, "WAVE");
     PutText(out, "fmt ");
-    PutLittleEndian(out, 16, 4);                                  // chunk size
-    PutLittleEndian(out, 1, 2);                                   // PCM
-    PutLittleEndian(out, 1, 2);                                   // mono
-    PutLittleEndian(out, static_cast<std::uint32_t>(sampleRate), 4);
-    PutLittleEndian(out, static_cast<std::uint32_t>(sampleRate) * bytesPerSample, 4);  // byte rate
-    PutLittleEndian(out, bytesPerSample, 2);                      // block align
-    PutLittleEndian(out, 16, 2);                                  // bits per sample
+    PutLittleEndian(out, 16, 4);  // chunk size
+    PutLittleEndian(out, layout.formatTag, 2);
+    PutLittleEndian(out, static_cast<std::uint32_t>(layout.channels), 2);
+    PutLittleEndian(out, static_cast<std::uint32_t>(layout.sampleRate), 4);
+    PutLittleEndian(out, static_cast<std::uint32_t>(layout.sampleRate) * blockAlign, 4);  // byte rate
+    PutLittleEndian(out, blockAlign, 2);
+    PutLittleEndian(out, static_cast<std::uint32_t>(layout.bitsPerSample), 2);
     PutText(out, "data");
     PutLittleEndian(out, dataBytes, 4);
-    for (const std::int16_t sample : samples) PutLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
+    out.insert(out.end(), data.begin(), data.end());
+    if (dataBytes & 1u) out.push_back(0);  // chunks are padded to an even length
     return out;
+}
+
+std::vector<std::uint8_t> EncodeMonoWave(const std::vector<std::int16_t>& samples, int sampleRate) {
+    std::vector<std::uint8_t> data;
+    data.reserve(samples.size() * 2);
+    for (const std::int16_t sample : samples) PutLittleEndian(data, static_cast<std::uint16_t>(sample), 2);
+    return EncodeWave({1, 1, sampleRate, 16}, data);
 }
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {

@@ -1,4 +1,5 @@
-// Writing 16-bit PCM mono WAV files: the default pad sounds and test sounds.
+// Writing WAV files: 16-bit PCM mono for the default pad sounds and test
+// sounds, any layout for tests of files the game must refuse.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,17 @@
 #include <vector>
 
 namespace pellamo::sound {
+
+struct WaveLayout {
+    unsigned formatTag;  // 1: PCM
+    int channels;
+    int sampleRate;
+    int bitsPerSample;
+};
+
+// The complete file: RIFF header, a 16-byte "fmt " chunk stating `layout`
+// (block align and byte rate follow from it) and a "data" chunk holding `data`.
+std::vector<std::uint8_t> EncodeWave(const WaveLayout& layout, const std::vector<std::uint8_t>& data);
 
 // The complete file: RIFF header, "fmt " chunk (PCM, one channel, 16 bits)
 // and "data" chunk, all little-endian.

@@ -102,6 +102,24 @@ void writeZeroChannelsAndRate(const std::filesystem::path& file) {
     writeWave(file, header, 4000);
 }
 
+void writeOneHertzRate(const std::filesystem::path& file) {
+    WaveHeader header;
+    header.rate = 1;
+    writeWave(file, header, 2400 * 2);
+}
+
+void writeNineChannels(const std::filesystem::path& file) {
+    WaveHeader header;
+    header.channels = 9;
+    writeWave(file, header, 9 * 2 * 4410);
+}
+
+void writeLongerThanTenSeconds(const std::filesystem::path& file) {
+    WaveHeader header;
+    header.rate = 8000;
+    writeWave(file, header, (8000 * 10 + 1) * 2);
+}
+
 void makeFolderInstead(const std::filesystem::path& file) { std::filesystem::create_directory(file); }
 
 }  // namespace pellamo::hardening

@@ -17,6 +17,12 @@ void writeHugeDeclaredSize(const std::filesystem::path& file);
 void writeUnsupportedEncoding(const std::filesystem::path& file);
 // PCM with no channels and a rate of zero: divisions by zero for a careless reader.
 void writeZeroChannelsAndRate(const std::filesystem::path& file);
+// Files SDL would decode but the game must not: 2,400 frames at 1 Hz (40
+// minutes; the 4,844-byte file that once took 2 GB to convert), nine
+// channels, and one frame over ten seconds.
+void writeOneHertzRate(const std::filesystem::path& file);
+void writeNineChannels(const std::filesystem::path& file);
+void writeLongerThanTenSeconds(const std::filesystem::path& file);
 void makeFolderInstead(const std::filesystem::path& file);
 
 }  // namespace pellamo::hardening

@@ -1,7 +1,9 @@
 #include "Application.h"
 
+#include "DisplayCheck.h"
 #include "Form.h"
 #include "LabelFont.h"
+#include "SessionBus.h"
 
 #include <sys/prctl.h>
 
@@ -21,6 +23,7 @@ Application::Application()
     // method, the largest single cost of start-up; the game never takes text
     // input, so the table is never used. A user's own setting is kept.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    KeepDBusFromLaunchingABus();
     // Keep the desktop compositor on for such a small window, and let the
     // first click on an inactive window count as a press.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -31,6 +34,12 @@ Application::Application()
     // Audio is opened by the sound code itself, only when it is needed.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("Could not start SDL: ") + SDL_GetError());
+    }
+    try {
+        RequireDisplay();
+    } catch (...) {
+        SDL_Quit();  // the destructor does not run for a throwing constructor
+        throw;
     }
     // The game reads keys, not text; an input method must not swallow them.
     SDL_StopTextInput();

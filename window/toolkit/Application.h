@@ -20,7 +20,8 @@ class LabelFont;
 
 class Application {
 public:
-    // Starts SDL video and events; throws std::runtime_error with SDL's reason.
+    // Starts SDL video and events; throws std::runtime_error with SDL's reason,
+    // or "cannot open a display: ..." when SDL found no screen to show on.
     Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -1,0 +1,158 @@
+// The real game started into a hostile folder or environment: a FIFO where a
+// record should be must not hold up the start, a game with no display to show
+// on must say so and end, before it takes the lock or makes a record, and a
+// session without a D-Bus bus must not get a bus daemon that outlives the game.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HardeningFixture.h"
+#include "Nobody.h"
+#include "TestFolder.h"
+
+namespace pellamo::hardening {
+namespace {
+
+using namespace e2e;
+
+using HostileStart = HardeningGameTest;
+
+// Before the fix the game waited in open() for a writer, with no window.
+TEST_F(HostileStart, AFifoRecordIsReplacedByTheDefaultAndTheWindowOpens) {
+    for (const char* name : {"rec.bin", "speed.bin"}) {
+        ASSERT_EQ(::mkfifo((folder_.work() / name).c_str(), 0600), 0) << name;
+    }
+    startGame();
+    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << readText(stderrFile());
+
+    EXPECT_TRUE(std::filesystem::is_regular_file(recFile()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(speedFile()));
+    EXPECT_EQ(readBytes(recFile()), (std::vector<std::uint8_t>{0x00, 0x00, 0x00}));
+    EXPECT_EQ(readBytes(speedFile()), (std::vector<std::uint8_t>{0x03, 0x00, 0x00}));
+    EXPECT_FALSE(game_->hasExited());
+}
+
+// Processes that this test process adopted (it is their subreaper) and that
+// carry the given command name.
+std::vector<pid_t> adoptedProcessesNamed(const std::vector<std::string>& names) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pidText = entry.path().filename();
+        if (pidText.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const auto open = line.find('(');
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string command = line.substr(open + 1, close - open - 1);
+        char state = 0;
+        int parent = 0;
+        std::istringstream(line.substr(close + 2)) >> state >> parent;
+        if (parent == ::getpid() && std::find(names.begin(), names.end(), command) != names.end())
+            found.push_back(static_cast<pid_t>(std::stoi(pidText)));
+    }
+    return found;
+}
+
+struct NoBusCase {
+    const char* name;
+    bool asNobody;  // a user whose home cannot be written, where dbus-launch also waited 3 s
+};
+
+void PrintTo(const NoBusCase& c, std::ostream* out) { *out << c.name; }
+
+class WithoutASessionBus : public HardeningGameTest, public ::testing::WithParamInterface<NoBusCase> {};
+
+// libdbus, asked for a session bus where there is none, runs
+// `dbus-launch --autolaunch`, whose daemon double-forks away from the game.
+// As the subreaper this test adopts anything of the kind the game started.
+TEST_P(WithoutASessionBus, NoDaemonOutlivesTheGame) {
+    if (!std::filesystem::exists("/usr/bin/dbus-launch"))
+        GTEST_SKIP() << "dbus-launch (dbus-x11) is not installed, so libdbus cannot autolaunch a bus here";
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");  // the game inherits the rest of this environment
+    GameLaunch launch = launchSettings();
+    if (GetParam().asNobody) {
+        const auto nobody = nobodyUser();
+        if (!nobody || ::geteuid() != 0) GTEST_SKIP() << "needs root and a user nobody";
+        letThrough(folder_.root());
+        giveTo(folder_.work(), *nobody);
+        giveTo(folder_.runtime(), *nobody);
+        launch.userId = nobody->uid;
+        launch.groupId = nobody->gid;
+        launch.environment["HOME"] = "/nonexistent";
+    }
+    startGame(launch);
+    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << readText(stderrFile());
+    game_->kill();
+    ASSERT_TRUE(game_->waitForExit(LongWait).has_value());
+
+    const std::vector<std::string> daemons{"dbus-launch", "dbus-daemon"};
+    const auto left = adoptedProcessesNamed(daemons);
+    for (pid_t daemon : left) {
+        ::kill(daemon, SIGKILL);  // so none outlives the test either
+        ::waitpid(daemon, nullptr, 0);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " D-Bus processes outlived the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, WithoutASessionBus,
+                         ::testing::Values(NoBusCase{"AsThisUser", false}, NoBusCase{"AsNobodyWithNoHome", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NoDisplayCase {
+    const char* name;
+    const char* display;  // nullptr: not set at all
+    const char* expectedMessage;
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class NoDisplay : public HardeningGameTest, public ::testing::WithParamInterface<NoDisplayCase> {};
+
+// Before the fix SDL fell back to drawing into memory: the game ran unseen for
+// ever, made its records and kept the lock from the next real start.
+TEST_P(NoDisplay, SaysSoAndEndsBeforeTouchingRecordsOrTheLock) {
+    const NoDisplayCase& c = GetParam();
+    GameLaunch launch = launchSettings();
+    launch.environment.erase("DISPLAY");
+    if (c.display != nullptr) launch.environment["DISPLAY"] = c.display;
+    startGame(launch);
+
+    const auto status = game_->waitForExit(LongWait);
+    ASSERT_TRUE(status.has_value()) << "the game still runs without a display";
+    EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+    const std::string printed = readText(stderrFile());
+    EXPECT_NE(printed.find(c.expectedMessage), std::string::npos) << printed;
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.work())) << "a record was made";
+    EXPECT_FALSE(std::filesystem::exists(folder_.runtime() / "Pellamo.lock")) << "the lock was taken";
+
+    // The next start on a real display is not held up by anything it left.
+    startGame();
+    EXPECT_TRUE(waitForGameWindow()) << "stderr:\n" << readText(stderrFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, NoDisplay,
+    ::testing::Values(NoDisplayCase{"Unset", nullptr, "Pellamo: cannot open a display: neither DISPLAY nor "
+                                                      "WAYLAND_DISPLAY is set"},
+                      // Far above the numbers the tests' own X servers take.
+                      NoDisplayCase{"NoServer", ":60999", "Pellamo: cannot open a display: no X server or "
+                                                          "Wayland compositor answers at DISPLAY=:60999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pellamo::hardening
