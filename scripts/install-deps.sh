@@ -8,12 +8,14 @@ play_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-ipafont-gothic
+  libpng-dev
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev
   xvfb libx11-dev libxtst-dev x11-utils
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file
+  debhelper lintian devscripts git librsvg2-bin
 )
 
 wanted=("${play_packages[@]}")
