@@ -89,7 +89,9 @@ checked "hardening-check: PIE, stack protector, fortify, RELRO and BIND_NOW in t
 # The debug symbols of exactly this binary are in the -dbgsym package.
 build_id=$(readelf -n "$game" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
 [[ -n "$build_id" ]] || fail "the packed game has no build ID"
-dpkg-deb -c "$dbgsym" | grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" \
+# Read in full before matching: grep -q leaving early would break dpkg-deb's pipe.
+debug_files=$(dpkg-deb -c "$dbgsym")
+grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_files" \
   || fail "pellamo-dbgsym holds no debug file for build ID $build_id"
 checked "pellamo-dbgsym holds the debug symbols of the game (build ID $build_id)"
 
@@ -154,7 +156,7 @@ diff -u "$work/expected" "$work/packed" || fail "the package holds other files t
 checked "the package holds the $(wc -l <"$work/expected") installed files, the command as /usr/games/pellamo"
 
 copyright="$work/unpacked/usr/$PELLAMO_DOCDIR/copyright"
-head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+[[ "$(head -n1 "$copyright")" == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] \
   || fail "the packed copyright is not in the machine-readable format"
 for covered in 'window/art/pictures/\*' 'sound/default/\*'; do
   grep -q "^Files: $covered\$" "$copyright" || fail "the packed copyright does not cover $covered"

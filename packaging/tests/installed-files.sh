@@ -64,7 +64,7 @@ done
 checked "icon '$icon_name' is a PNG of the right size in each of ${icon_sizes[*]}"
 
 scalable="$root/usr/$PELLAMO_DATADIR/icons/hicolor/scalable/apps/$icon_name.svg"
-head -c 200 "$scalable" | grep -q '<svg ' || fail "$scalable is not an SVG picture"
+[[ "$(head -c 200 "$scalable")" == *'<svg '* ]] || fail "$scalable is not an SVG picture"
 icon_bytes=$(find "$root/usr/$PELLAMO_DATADIR/icons" -type f -printf '%s\n' | awk '{ total += $1 } END { print total }')
 ((icon_bytes < 40000)) || fail "the installed icons take $icon_bytes bytes, more than 40 kB"
 checked "the scalable icon is an SVG; all icons together take $icon_bytes bytes"
