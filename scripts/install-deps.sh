@@ -8,6 +8,7 @@ play_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-ipafont-gothic
+  libpng-dev
   # X core fonts: SDL's error box draws its text with them
   xfonts-base
 )
@@ -17,6 +18,7 @@ test_packages=(
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file groff
   dbus-x11
+  debhelper lintian devscripts git librsvg2-bin
 )
 
 wanted=("${play_packages[@]}")

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its control fields and files,
-# installs it with apt, starts the installed game as a new player would under
-# a private Xvfb, then removes the package and checks nothing of it is left.
-# Needs root and apt; installs into the real system, so it runs alone.
-#   deb-package.sh BUILD_DIR PROJECT_VERSION
+# Installs the Debian package that deb-build.sh made with apt, checks the
+# installed game's hardening, starts /usr/games/pellamo as a new player would
+# under a private Xvfb, then removes the package and checks nothing of it is
+# left. Needs root and apt; installs into the real system, so it runs alone.
+#   deb-package.sh DEB_DIR PROJECT_VERSION
 set -euo pipefail
-build=$1 version=$2
+debs=$1 version=$2
 skip() { printf 'SKIPPED: %s\n' "$*"; exit 77; }
 
 [[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
 command -v apt-get >/dev/null && command -v dpkg >/dev/null || skip "this machine has no apt and dpkg"
+command -v hardening-check >/dev/null || skip "hardening-check is missing; scripts/install-deps.sh test installs it"
+deb="$debs/pellamo_${version}_$(dpkg --print-architecture).deb"
+[[ -f "$deb" ]] || skip "no $deb: the package build (packaging.deb_builds_clean_hardened_reproducible) did not run"
 # A player's own installed copy is not ours to replace and then remove.
 status=$(dpkg-query -W -f='${Status}' pellamo 2>/dev/null || true)
 case "$status" in
@@ -21,72 +24,11 @@ esac
 # ourselves at this many seconds still removes the package.
 deadline=280
 
-# The package, made as a release would make it.
-say "cpack -G DEB in $build"
-if ! (cd "$build" && run_within_deadline cpack -G DEB -B "$work/cpack") >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
-  fail "cpack -G DEB failed"
-fi
-architecture=$(dpkg --print-architecture)
-deb="$work/cpack/pellamo_${version}_${architecture}.deb"
-[[ -f "$deb" ]] || fail "cpack made no $(basename "$deb"): $(ls "$work/cpack")"
-checked "cpack made $(basename "$deb")"
-
-field() { dpkg-deb -f "$deb" "$1"; }
-expect_field() {
-  [[ "$(field "$1")" == "$2" ]] || fail "the package's $1 is '$(field "$1")', expected '$2'"
-}
-expect_field Package pellamo
-expect_field Version "$version"
-expect_field Architecture "$architecture"
-expect_field Section games
-expect_field Maintainer "Pellamo developers <pellamo@example.org>"
-# A synopsis line, then a body that does not just say it again.
-description=$(field Description)
-synopsis=$(sed -n 1p <<<"$description")
-body=$(sed -n '2,$p' <<<"$description")
-[[ -n "$synopsis" && -n "$body" ]] || fail "the package's description lacks a synopsis or a body: '$description'"
-[[ "$(sed -n 1p <<<"$body")" != " $synopsis" ]] || fail "the description's body repeats its synopsis"
-checked "control: pellamo $version $architecture, section games, maintainer and description set"
-
-# Depends names the font and the package of every library the game links.
-depends=$(field Depends)
-depends_on() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | grep -x "$1" >/dev/null; }
-depends_on fonts-ipafont-gothic || fail "Depends ($depends) lacks fonts-ipafont-gothic"
-dpkg-deb -x "$deb" "$work/unpacked"
-game_binary="usr/$PELLAMO_LIBEXECDIR/pellamo/pellamo"
-libraries=$(readelf -d "$work/unpacked/$game_binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-[[ -n "$libraries" ]] || fail "the packed game links no libraries"
-# The package that ships a library, whichever of its names (the link or the
-# real file, with or without the /usr that merged-/usr systems add) dpkg knows.
-package_owning() {
-  local real candidate
-  real=$(readlink -f "$1")
-  for candidate in "$1" "$real" "${1#/usr}" "${real#/usr}"; do
-    dpkg -S "$candidate" 2>/dev/null && return 0
-  done
-  return 0
-}
-library_cache=$(ldconfig -p)
-library_packages=()
-for library in $libraries; do
-  path=$(awk -v lib="$library" '$1 == lib { print $NF }' <<<"$library_cache" | sed -n 1p)
-  [[ -n "$path" ]] || fail "$library, linked by the game, is not on this machine"
-  owner=$(package_owning "$path")
-  owner=${owner%%:*}
-  [[ -n "$owner" ]] || fail "no package owns $path, which the game links as $library"
-  depends_on "$owner" || fail "Depends ($depends) lacks $owner, which has $library"
-  library_packages+=("$owner")
-done
-checked "Depends: $depends"
-checked "Depends names the packages of all the libraries the game links: ${library_packages[*]}"
-
-# Exactly the files of an install, nothing else.
-icon_name=$(desktop_key "$work/unpacked/usr/$PELLAMO_DATADIR/applications/$PELLAMO_APP_ID.desktop" Icon)
-expected_install_files "$icon_name" | sed 's|^|/usr/|' | sort >"$work/expected"
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./|/|' | sort >"$work/packed"
-diff -u "$work/expected" "$work/packed" || fail "the package holds other files than an install (- missing, + extra)"
-checked "the package holds the $(wc -l <"$work/expected") installed files"
+# Debian's layout for games: the command in /usr/games, the game itself and
+# its sounds where a plain install puts them.
+command_path=/usr/games/pellamo
+game_path="/usr/$PELLAMO_LIBEXECDIR/pellamo/pellamo"
+sounds_path="/usr/$PELLAMO_DATADIR/pellamo/sounds"
 
 # What of the package's paths the system already has, folders mostly: those
 # stay after removal, everything else must go.
@@ -108,17 +50,24 @@ fi
 [[ "$(dpkg-query -W -f='${Status}' pellamo)" == "install ok installed" ]] || fail "pellamo is not installed after apt-get install"
 checked "apt-get install -y ./$(basename "$deb") installed pellamo"
 
+[[ -x "$command_path" ]] || fail "no command at $command_path"
+if ! hardening-check --nocfprotection "$game_path" >"$work/hardening.log" 2>&1; then
+  cat "$work/hardening.log" >&2
+  fail "hardening-check finds the installed game unprotected"
+fi
+checked "hardening-check passes on the installed $game_path"
+
 # A new player starts the game from the menu: a fresh home, no XDG_DATA_HOME.
 start_xvfb
 home="$work/player"
 mkdir -p "$home"
 folder="$home/.local/share/pellamo"
 before=$(snapshot_sounds "$folder")
-start_game "/usr/$PELLAMO_BINDIR/pellamo" "$home" ""
+start_game "$command_path" "$home" ""
 wait_for_game_window "$game_pid" "$game_log"
-check_game_folder "$folder" "/usr/$PELLAMO_LIBEXECDIR/pellamo/pellamo" "/usr/$PELLAMO_DATADIR/pellamo/sounds" "$before"
+check_game_folder "$folder" "$game_path" "$sounds_path" "$before"
 stop_game "$game_pid"
-checked "/usr/$PELLAMO_BINDIR/pellamo opened its window on $display, made ~/.local/share/pellamo," \
+checked "$command_path opened its window on $display, made ~/.local/share/pellamo," \
         "seeded the four sounds and wrote rec.bin 00 00 00 and speed.bin 03 00 00"
 
 if ! apt_get remove -y pellamo >"$work/apt-remove.log" 2>&1; then

@@ -63,6 +63,12 @@ for size in "${icon_sizes[@]}"; do
 done
 checked "icon '$icon_name' is a PNG of the right size in each of ${icon_sizes[*]}"
 
+scalable="$root/usr/$PELLAMO_DATADIR/icons/hicolor/scalable/apps/$icon_name.svg"
+[[ "$(head -c 200 "$scalable")" == *'<svg '* ]] || fail "$scalable is not an SVG picture"
+icon_bytes=$(find "$root/usr/$PELLAMO_DATADIR/icons" -type f -printf '%s\n' | awk '{ total += $1 } END { print total }')
+((icon_bytes < 40000)) || fail "the installed icons take $icon_bytes bytes, more than 40 kB"
+checked "the scalable icon is an SVG; all icons together take $icon_bytes bytes"
+
 man_page="$root/usr/$PELLAMO_MANDIR/man6/pellamo.6.gz"
 gzip -t "$man_page" || fail "the manual page is not valid gzip"
 warnings=$(gzip -dc "$man_page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)

@@ -128,7 +128,7 @@ make_runtime_dir() {
 # Every file an install puts under its prefix, relative to it, given the icon
 # name the desktop entry uses. The folders come from the build's
 # GNUInstallDirs through the test's environment.
-icon_sizes=(32 48 64 128 256)
+icon_sizes=(16 24 32 48 64 128 256)
 expected_install_files() {
   local icon_name=$1 sound size
   printf '%s\n' "$PELLAMO_BINDIR/pellamo" "$PELLAMO_LIBEXECDIR/pellamo/pellamo"
@@ -140,6 +140,7 @@ expected_install_files() {
   for size in "${icon_sizes[@]}"; do
     printf '%s\n' "$PELLAMO_DATADIR/icons/hicolor/${size}x${size}/apps/$icon_name.png"
   done
+  printf '%s\n' "$PELLAMO_DATADIR/icons/hicolor/scalable/apps/$icon_name.svg"
 }
 
 # The value of KEY in a desktop entry's main group.

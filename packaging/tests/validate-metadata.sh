@@ -2,9 +2,9 @@
 # Validates the installed desktop entry and AppStream data with the desktop's
 # own tools, and checks that they agree with each other, with the installed
 # icons and command, and with the project's version.
-#   validate-metadata.sh BUILD_DIR PROJECT_VERSION
+#   validate-metadata.sh BUILD_DIR PROJECT_VERSION SOURCE_DIR
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 source=$3
 . "$(dirname "$0")/lib.sh"
 
 root="$work/root"
@@ -13,19 +13,15 @@ data="$root/usr/$PELLAMO_DATADIR"
 desktop_file="$data/applications/$PELLAMO_APP_ID.desktop"
 metainfo="$data/metainfo/$PELLAMO_APP_ID.metainfo.xml"
 
-# desktop-file-utils before 0.27 does not know the SingleMainWindow key of
-# the desktop entry format 1.5 and calls it an error; that one complaint is
-# forgiven there, every other one fails.
+# Debian 12's desktop-file-validate, with nothing forgiven: not even a hint.
 validator_version=$(dpkg-query -W -f='${Version}' desktop-file-utils 2>/dev/null || echo unknown)
-forgiven='^$'
-if dpkg --compare-versions "$validator_version" lt 0.27 2>/dev/null; then
-  forgiven='file contains key "SingleMainWindow" in group "Desktop Entry", but keys extending the format should start with "X-"$'
-fi
-desktop-file-validate "$desktop_file" >"$work/desktop-validate.log" 2>&1 || true
-complaints=$(grep -v -e "$forgiven" "$work/desktop-validate.log" || true)
-if [[ -n "$complaints" ]]; then
-  printf '%s\n' "$complaints" >&2
+if ! desktop-file-validate "$desktop_file" >"$work/desktop-validate.log" 2>&1; then
+  cat "$work/desktop-validate.log" >&2
   fail "desktop-file-validate rejects $desktop_file"
+fi
+if [[ -s "$work/desktop-validate.log" ]]; then
+  cat "$work/desktop-validate.log" >&2
+  fail "desktop-file-validate has remarks on $desktop_file"
 fi
 checked "desktop-file-validate $validator_version accepts the installed desktop entry"
 
@@ -34,6 +30,21 @@ if ! appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1; the
   fail "appstreamcli validate --no-net rejects $metainfo"
 fi
 checked "appstreamcli validate --no-net accepts the installed metainfo"
+
+# What software centres show beside the description: the screenshots of the
+# README, the controls the game takes, the notes of the newest release.
+for screenshot in title round; do
+  grep -q "<image type=\"source\"[^>]*>https://[^<]*/docs/$screenshot.png</image>" "$metainfo" \
+    || fail "the metainfo does not show the README's screenshot docs/$screenshot.png"
+  [[ -f "$source/docs/$screenshot.png" ]] || fail "the metainfo shows docs/$screenshot.png, which the repository lacks"
+done
+for control in keyboard pointing; do
+  grep -q "<control>$control</control>" "$metainfo" || fail "the metainfo does not say the game supports $control"
+done
+grep -q '<url type="homepage">https://' "$metainfo" || fail "the metainfo has no homepage"
+release_notes=$(sed -n "/<release version=\"$version\"/,/<\/release>/p" "$metainfo" | grep -c '<li>\|<p>' || true)
+((release_notes > 0)) || fail "release $version has no notes in the metainfo"
+checked "the metainfo shows both README screenshots, supports keyboard and pointing, has a homepage and notes for $version"
 
 # The desktop entry as the menu reads it.
 expect_key() {
@@ -47,7 +58,7 @@ expect_key Exec pellamo
 expect_key Terminal false
 expect_key Type Application
 expect_key Categories "Game;LogicGame;"
-expect_key SingleMainWindow true
+expect_key X-GNOME-SingleWindow true
 checked "the desktop entry names Pellamo, a memory game started by 'pellamo' in Game;LogicGame;"
 
 exec_command=$(desktop_key "$desktop_file" Exec)
@@ -58,7 +69,8 @@ for size in "${icon_sizes[@]}"; do
   [[ -f "$data/icons/hicolor/${size}x${size}/apps/$icon_name.png" ]] \
     || fail "Icon=$icon_name has no ${size}x${size} picture in the hicolor theme"
 done
-checked "Exec=$exec_command is installed and Icon=$icon_name is in hicolor at ${icon_sizes[*]}"
+[[ -f "$data/icons/hicolor/scalable/apps/$icon_name.svg" ]] || fail "Icon=$icon_name has no scalable picture in hicolor"
+checked "Exec=$exec_command is installed and Icon=$icon_name is in hicolor at ${icon_sizes[*]} and scalable"
 
 # The text of the first one-line element TAG in the metainfo.
 xml_text() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo" | sed -n 1p; }

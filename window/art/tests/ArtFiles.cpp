@@ -1,5 +1,8 @@
 #include "ArtFiles.h"
 
+#include <unistd.h>
+
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -30,7 +33,11 @@ DecodedBmp Decode(Blob blob) { return DecodeBmp(blob.data, blob.size); }
 
 DecodedPng ThemeIcon(int size) {
     const std::string side = std::to_string(size);
-    return DecodePng(ReadWholeFile(ArtSourceFolder() / "icons" / (side + "x" + side) / "pellamo.png"));
+    return DecodePng(ReadWholeFile(std::filesystem::path(PELLAMO_ART_ICON_DIR) / (side + "x" + side) / "pellamo.png"));
+}
+
+std::filesystem::path ScalableThemeIconFile() {
+    return std::filesystem::path(PELLAMO_ART_ICON_DIR) / "scalable" / "pellamo.svg";
 }
 
 std::filesystem::path ArtSourceFolder() { return PELLAMO_ART_SOURCE_DIR; }
@@ -39,6 +46,25 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellamo-art-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + pattern);
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+bool InIconCorner(int x, int y, int size) {
+    // The corners are rounded with a radius of an eighth of the side.
+    const int reach = static_cast<int>(std::ceil(size / 8.0));
+    const bool nearLeftOrRight = x < reach || x >= size - reach;
+    const bool nearTopOrBottom = y < reach || y >= size - reach;
+    return nearLeftOrRight && nearTopOrBottom;
 }
 
 }  // namespace pellamo::art::testing

@@ -19,7 +19,7 @@ inline constexpr int kUp = 0;
 inline constexpr int kRight = 1;
 inline constexpr int kDown = 2;
 inline constexpr int kLeft = 3;
-inline constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // One embedded picture and the committed file it was made from.
 struct ArtFile {
@@ -38,13 +38,35 @@ std::vector<ArtFile> AllArtFiles();
 
 DecodedBmp Decode(Blob blob);
 
-// The desktop's icon at `size`, as committed and installed.
+// The desktop's icon at `size`, as the build draws and installs it.
 DecodedPng ThemeIcon(int size);
+
+// The desktop's scalable icon, as the build draws and installs it.
+std::filesystem::path ScalableThemeIconFile();
 
 // The committed window/art folder of the source tree.
 std::filesystem::path ArtSourceFolder();
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Whether the pixel (x, y) of a size x size desktop icon lies in one of the
+// corner squares that its rounded corners cut into.
+bool InIconCorner(int x, int y, int size);
 
 }  // namespace pellamo::art::testing
 

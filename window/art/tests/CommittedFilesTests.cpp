@@ -1,7 +1,6 @@
 // The committed pictures, the generator that draws them and the bytes built
 // into the program must never drift apart.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,43 +15,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The generator's two output folders inside window/art.
-const char* const kGeneratedFolders[] = {"pictures", "icons"};
-
-std::set<fs::path> FilesUnder(const fs::path& root) {
+// The generator's pictures are committed; its icons are drawn at build time.
+std::set<fs::path> PicturesUnder(const fs::path& root) {
     std::set<fs::path> files;
-    for (const char* folder : kGeneratedFolders) {
-        if (!fs::exists(root / folder)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root / folder))
-            if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root));
-    }
+    if (!fs::exists(root / "pictures")) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "pictures"))
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root));
     return files;
 }
 
-class GeneratorOutput : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pellamo-art-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        output = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!output.empty()) fs::remove_all(output, ignored);
-    }
-
-    fs::path output;
-};
-
-TEST_F(GeneratorOutput, IsByteIdenticalToTheCommittedFiles) {
-    const std::string command = std::string("'") + PELLAMO_MAKE_ART + "' '" + output.string() + "'";
+TEST(GeneratorOutput, IsByteIdenticalToTheCommittedPictures) {
+    const ScratchFolder output;
+    const std::string command = std::string("'") + PELLAMO_MAKE_ART + "' '" + output.path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    const std::set<fs::path> generated = FilesUnder(output);
-    EXPECT_EQ(generated, FilesUnder(ArtSourceFolder())) << "the same files, no more, no fewer";
+    const std::set<fs::path> generated = PicturesUnder(output.path());
+    EXPECT_EQ(generated, PicturesUnder(ArtSourceFolder())) << "the same files, no more, no fewer";
     EXPECT_FALSE(generated.empty());
     for (const fs::path& file : generated)
-        EXPECT_TRUE(ReadWholeFile(output / file) == ReadWholeFile(ArtSourceFolder() / file)) << file;
+        EXPECT_TRUE(ReadWholeFile(output.path() / file) == ReadWholeFile(ArtSourceFolder() / file)) << file;
+}
+
+// Drawing twice gives the same bytes, which the reproducible package needs.
+TEST(GeneratorOutput, IconsAreTheSameEveryTime) {
+    const ScratchFolder output;
+    const std::string command = std::string("'") + PELLAMO_MAKE_ART + "' '" + output.path().string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (int size : kIconSizes) {
+        const std::string side = std::to_string(size);
+        const fs::path icon = fs::path(side + "x" + side) / "pellamo.png";
+        EXPECT_TRUE(ReadWholeFile(output.path() / "icons" / icon) == ReadWholeFile(fs::path(PELLAMO_ART_ICON_DIR) / icon))
+            << icon;
+    }
+    EXPECT_TRUE(ReadWholeFile(output.path() / "icons/scalable/pellamo.svg") == ReadWholeFile(ScalableThemeIconFile()));
 }
 
 class EmbeddedPicture : public ::testing::TestWithParam<ArtFile> {};
@@ -66,12 +61,25 @@ TEST_P(EmbeddedPicture, HoldsExactlyTheCommittedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Art, EmbeddedPicture, ::testing::ValuesIn(AllArtFiles()), ArtFileTestName);
 
-TEST(WindowIcon, HasTheSamePixelsAsTheDesktopIconOfItsSize) {
+// The desktop icon of the window icon's size is the same picture with its
+// corners rounded off (the frame follows them round).
+TEST(WindowIcon, HasTheSamePixelsAsTheDesktopIconOfItsSizeSaveTheRoundedCorners) {
     const DecodedPng png = ThemeIcon(32);
     const DecodedBmp bmp = Decode(IconPicture(32));
     ASSERT_EQ(png.width, 32);
     ASSERT_EQ(png.height, 32);
-    EXPECT_TRUE(png.pixels == bmp.pixels);
+    int cornerPixelsCut = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (!InIconCorner(x, y, 32)) {
+                EXPECT_EQ(png.AlphaAt(x, y), 255) << x << "," << y;
+                EXPECT_EQ(png.ColourAt(x, y), bmp.ColourAt(x, y)) << x << "," << y;
+            } else if (png.AlphaAt(x, y) == 0) {
+                ++cornerPixelsCut;
+            }
+        }
+    }
+    EXPECT_GT(cornerPixelsCut, 0);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The program's icon: the window's own, built into the program, and the
-// desktop's at every size, read back from the committed PNG files.
+// desktop's at every size, read back from the PNG files the build drew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "ArtFiles.h"
@@ -20,7 +21,7 @@ TEST(IconPictureLookup, TheWindowIconIs32By32InTrueColour) {
 }
 
 TEST(IconPictureLookup, ASizeThatWasNotDrawnHasNoPicture) {
-    for (int size : {0, -32, 16, 31, 33, 48, 64, 96, 128, 256, 512}) {
+    for (int size : {0, -32, 16, 24, 31, 33, 48, 64, 96, 128, 256, 512}) {
         const Blob blob = IconPicture(size);
         EXPECT_EQ(blob.data, nullptr) << size;
         EXPECT_EQ(blob.size, 0u) << size;
@@ -49,17 +50,32 @@ protected:
     }
 };
 
-// The reader takes only 8-bit RGB, so a decoded icon is true colour and opaque.
-TEST_P(EveryIconSize, IsSquareTrueColourAndOpaque) {
+TEST_P(EveryIconSize, IsSquare) {
     EXPECT_EQ(icon.width, size);
     EXPECT_EQ(icon.height, size);
 }
 
+// Only the rounded-off corners of the tile are see-through, and its very
+// corner pixels wholly.
+TEST_P(EveryIconSize, IsOpaqueSaveTheRoundedCorners) {
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (!InIconCorner(x, y, size)) {
+                ASSERT_EQ(icon.AlphaAt(x, y), 255) << x << "," << y;
+            }
+        }
+    }
+    for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+        EXPECT_EQ(icon.AlphaAt(x, y), 0) << x << "," << y;
+    EXPECT_EQ(icon.AlphaAt(size / 2, size / 2), 255);
+}
+
 TEST_P(EveryIconSize, ShowsTheRestingRightPadInItsColours) {
-    EXPECT_EQ(AtPadPoint(0.5, 0.5), kFramePurple) << "frame, top left";
+    EXPECT_EQ(AtPadPoint(0.5, 17.5), kFramePurple) << "frame, left";
+    EXPECT_EQ(AtPadPoint(17.5, 0.5), kFramePurple) << "frame, top";
     EXPECT_EQ(AtPadPoint(34.5, 17.5), kFramePurple) << "frame, right";
     EXPECT_EQ(AtPadPoint(17.5, 3.2), kWhite) << "ground above the arrow";
-    EXPECT_EQ(AtPadPoint(3.2, 17.5), kWhite) << "ground behind the shaft";
+    EXPECT_EQ(AtPadPoint(2.9, 17.5), kWhite) << "ground behind the shaft";
     EXPECT_EQ(AtPadPoint(10.5, 17.5), kRestingPurple) << "body in the shaft";
 }
 
@@ -69,7 +85,8 @@ TEST_P(EveryIconSize, PointsRight) {
     std::vector<int> arrowPixelsInColumn(size, 0);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (icon.ColourAt(x, y) != kWhite && icon.ColourAt(x, y) != kFramePurple) ++arrowPixelsInColumn[x];
+            if (!InIconCorner(x, y, size) && icon.ColourAt(x, y) != kWhite && icon.ColourAt(x, y) != kFramePurple)
+                ++arrowPixelsInColumn[x];
     const auto first = std::find_if(arrowPixelsInColumn.begin(), arrowPixelsInColumn.end(), [](int n) { return n > 0; });
     const auto last = std::find_if(arrowPixelsInColumn.rbegin(), arrowPixelsInColumn.rend(), [](int n) { return n > 0; });
     ASSERT_NE(first, arrowPixelsInColumn.end());
@@ -84,6 +101,7 @@ TEST_P(EveryIconSize, IsMirrorSymmetricTopToBottom) {
             const Colour top = icon.ColourAt(x, y);
             const Colour bottom = icon.ColourAt(x, size - 1 - y);
             ASSERT_TRUE(Near(top, bottom, 2)) << x << "," << y << ": " << top << " against " << bottom;
+            ASSERT_NEAR(icon.AlphaAt(x, y), icon.AlphaAt(x, size - 1 - y), 2) << x << "," << y;
         }
     }
 }

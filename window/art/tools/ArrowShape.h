@@ -38,6 +38,10 @@ public:
     // at 45 degrees exactly one pixel per row, as crisp as the straight ones.
     ArrowPart PartAt(double x, double y) const;
 
+    // The arrow's outer edge, clockwise from the point, for drawing it as
+    // vector shapes.
+    const std::vector<Point>& Outline() const { return outline_; }
+
 private:
     ArrowGeometry geometry_;
     std::vector<Point> outline_;  // closed polygon, clockwise from the point

@@ -8,17 +8,26 @@
 
 namespace pellamo::art::tools {
 
-// Every size goes into the desktop's icon theme; 32 is also the window icon,
-// built into the program.
-inline constexpr std::array<int, 5> kIconSizes{32, 48, 64, 128, 256};
+// The sizes of the desktop's icon theme; 32 is also the window icon, built
+// into the program.
+inline constexpr std::array<int, 7> kIconSizes{16, 24, 32, 48, 64, 128, 256};
 inline constexpr int kWindowIconSize = 32;
 
 // The pad design fitted to an icon of the given size, still pointing up.
 ArrowGeometry IconArrowGeometry(int size);
 
-// The resting right arrow as a size x size true-colour icon: one sample per
-// pixel at 32 so it stays crisp, smoothed edges at the larger sizes.
+// The tile of the desktop's icons has its corners rounded off by this radius,
+// in the icon's own units; outside it the icon is see-through.
+double IconCornerRadius(double size);
+
+// The resting right arrow as the 32 x 32 window icon: an opaque square,
+// one sample per pixel so that it stays crisp.
 RgbImage DrawIcon(int size);
+
+// The same arrow as a desktop icon: the tile with rounded corners and a
+// see-through outside; one sample per pixel up to 32, smoothed edges and
+// corners at the larger sizes.
+RgbaImage DrawThemeIcon(int size);
 
 }  // namespace pellamo::art::tools
 

@@ -8,10 +8,10 @@
 
 namespace pellamo::art::tools {
 
-// An 8-bit RGB PNG whose zlib stream uses stored (uncompressed) deflate
-// blocks: the files stay small enough at icon sizes, and the encoder stays a
-// page long with no library behind it.
-std::vector<std::uint8_t> EncodePng(const RgbImage& image);
+// An 8-bit RGBA PNG made by libpng at its best compression. No time stamp or
+// other variable chunk is written, so the same picture always gives the
+// same bytes and the package stays reproducible.
+std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
 
 }  // namespace pellamo::art::tools
 

@@ -1,7 +1,9 @@
 // Draws every picture of the game and writes them under the given folder:
 // pictures/*.bmp (embedded into the program, the 32-pixel window icon among
-// them) and icons/<N>x<N>/pellamo.png (for the desktop's icon theme). Run it on window/art to refresh the
-// committed files; a test keeps those byte-identical to this program's output.
+// them) and, for the desktop's icon theme, icons/<N>x<N>/pellamo.png and
+// icons/scalable/pellamo.svg. The build runs it for the icons, which are
+// installed from the build folder; the pictures are committed, and a test
+// keeps them byte-identical to this program's output (target art_refresh).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "BmpFile.h"
 #include "IconPictures.h"
 #include "PngFile.h"
+#include "ScalableIcon.h"
 #include "StartPicture.h"
 
 namespace {
@@ -39,12 +42,14 @@ void WritePictures(const fs::path& folder) {
 }
 
 void WriteIcons(const fs::path& pictures, const fs::path& themeIcons) {
+    const std::string windowSide = std::to_string(kWindowIconSize);
+    WriteFile(pictures / ("icon" + windowSide + ".bmp"), EncodeTrueColourBmp(DrawIcon(kWindowIconSize)));
     for (int size : kIconSizes) {
-        const RgbImage icon = DrawIcon(size);
         const std::string side = std::to_string(size);
-        if (size == kWindowIconSize) WriteFile(pictures / ("icon" + side + ".bmp"), EncodeTrueColourBmp(icon));
-        WriteFile(themeIcons / (side + "x" + side) / "pellamo.png", EncodePng(icon));
+        WriteFile(themeIcons / (side + "x" + side) / "pellamo.png", EncodePng(DrawThemeIcon(size)));
     }
+    const std::string svg = DrawScalableIcon();
+    WriteFile(themeIcons / "scalable" / "pellamo.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
 }
 
 }  // namespace
