@@ -7,11 +7,13 @@ set -euo pipefail
 play_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+  libx11-dev
   fonts-ipafont-gothic
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev
   xvfb libx11-dev libxtst-dev x11-utils
+  openbox
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file
 )

@@ -14,6 +14,7 @@
 #include "IconPictures.h"
 #include "PngFile.h"
 #include "StartPicture.h"
+#include "StopPicture.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void WritePictures(const fs::path& folder) {
         WriteFile(folder / (name + "_rest.bmp"), EncodeIndexedBmp(DrawArrowPicture(direction, false)));
     }
     WriteFile(folder / "start.bmp", EncodeIndexedBmp(DrawStartPicture()));
+    WriteFile(folder / "stop.bmp", EncodeTrueColourBmp(DrawStopPicture()));
 }
 
 void WriteIcons(const fs::path& pictures, const fs::path& themeIcons) {
