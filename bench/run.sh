@@ -18,12 +18,13 @@ build_dir=$source_dir/build-bench
 runs=7
 timer_runs=3
 timer_firings=100  # per speed and run: 25 rounds of the four timers
+round_timer_rounds=20  # per speed and run, won and lost in turn
 idle_ms=10000
 malloc_runs=5
 while [[ $# -gt 0 ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
-    --quick) runs=3; timer_runs=1; timer_firings=40; idle_ms=3000; malloc_runs=2; shift ;;
+    --quick) runs=3; timer_runs=1; timer_firings=40; round_timer_rounds=6; idle_ms=3000; malloc_runs=2; shift ;;
     --build-dir) build_dir=$2; shift 2 ;;
     -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
@@ -103,6 +104,22 @@ for ((i = 1; i <= timer_runs; i++)); do
   percentile 99 "$samples" >>"$work/late_p99"
   summarize "$samples.own" | cut -d' ' -f1 >>"$work/own_median"
   percentile 99 "$samples.own" >>"$work/own_p99"
+done
+
+# ---- each timer's frame in the real game window ----
+say "Timer to frame in the game window: $timer_runs runs of $round_timer_rounds rounds at speed 0 and at speed 6"
+for ((i = 1; i <= timer_runs; i++)); do
+  samples=$work/frames$i
+  for speed in 0 6; do
+    timeout 300 "$programs/bench_round_timers" --speed "$speed" --rounds "$round_timer_rounds" \
+      --sounds "$source_dir/sound/default" --samples "$samples" >/dev/null
+  done
+  awk '$2 == "round_end" { print $1 }' "$samples" >"$samples.end"
+  awk '$2 != "round_end" { print $1 }' "$samples" >"$samples.others"
+  summarize "$samples.end" | cut -d' ' -f1 >>"$work/frame_end_median"
+  percentile 99 "$samples.end" >>"$work/frame_end_p99"
+  summarize "$samples.others" | cut -d' ' -f1 >>"$work/frame_others_median"
+  percentile 99 "$samples.others" >>"$work/frame_others_p99"
 done
 
 # ---- input to sound, in-process through the sound room ----
@@ -251,6 +268,10 @@ report() {
   row "timer lateness, p99 (ms)" "$work/late_p99" "%.3f" "≤ 1" le 1
   row "… less the time spent waiting for a CPU, median (ms)" "$work/own_median" "%.3f" "" none
   row "… less the time spent waiting for a CPU, p99 (ms)" "$work/own_p99" "%.3f" "" none
+  row "round-ending timer (Timer3 last, Timer4) to title screen on screen, median (ms)" "$work/frame_end_median" "%.3f" "≤ 1" le 1
+  row "… p99 (ms)" "$work/frame_end_p99" "%.3f" "" none
+  row "every other timer to its frame on screen, median (ms)" "$work/frame_others_median" "%.3f" "≤ 1" le 1
+  row "… p99 (ms)" "$work/frame_others_p99" "%.3f" "" none
   row "input to sound, median of 12 plays (ms; ${sound_buffer_frames}-frame buffer = ${sound_buffer_ms} ms)" \
     "$work/sound" "%.2f" "≤ 12" le 12
   row "input to sound, worst play of a run (ms)" "$work/sound_worst" "%.2f" "" none

@@ -26,6 +26,9 @@ expect idle_ticks "$work/start"
 "$programs/bench_timer_lateness" --speed 0 --firings 8 >"$work/timer"
 expect lateness_p99_ms "$work/timer"
 
+SDL_AUDIODRIVER=dummy "$programs/bench_round_timers" --speed 0 --rounds 2 --sounds "$sounds" >"$work/frames"
+expect round_end_median_ms "$work/frames"
+
 SDL_AUDIODRIVER=dummy "$programs/bench_sound_latency" --sounds "$sounds" --plays 1 >"$work/sound"
 expect input_to_sound_median_ms "$work/sound"
 

@@ -7,6 +7,7 @@ set -euo pipefail
 play_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+  libx11-dev
   fonts-ipafont-gothic
   libpng-dev
   # X core fonts: SDL's error box draws its text with them
@@ -15,6 +16,7 @@ play_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev
   xvfb libx11-dev libxtst-dev x11-utils
+  openbox
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file groff
   dbus-x11

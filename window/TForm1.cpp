@@ -108,6 +108,12 @@ void TForm1::WireEvents() {
     Timer2.OnTimer = [this] { Timer2Timer(State, *this); };
     Timer3.OnTimer = [this] { Timer3Timer(State, *this); };
     Timer4.OnTimer = [this] { Timer4Timer(State, *this); };
+    OnPresented = [this] {
+        if (closeSoundAfterFrame_) {
+            closeSoundAfterFrame_ = false;
+            sounds_.CloseDevice();
+        }
+    };
 }
 
 void TForm1::FormCreate() {
@@ -179,6 +185,7 @@ void TForm1::ShowRoundScreen() {
     for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(false);
     // The audio device stays open only while a round needs it: an open
     // device wakes the process every period, even in silence.
+    closeSoundAfterFrame_ = false;
     sounds_.OpenDevice();
 }
 
@@ -188,7 +195,7 @@ void TForm1::ShowTitleScreen() {
     Label2.SetVisible(false);
     Label3.SetVisible(false);
     for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(true);
-    sounds_.CloseDevice();
+    closeSoundAfterFrame_ = true;
 }
 
 void TForm1::SetCaption(std::string_view text) { toolkit::Form::SetCaption(text); }

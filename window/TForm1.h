@@ -73,6 +73,9 @@ private:
     const std::array<toolkit::Picture*, DirectionCount> pads_;
     const std::array<toolkit::Picture*, DirectionCount> litPictures_;
     const std::array<toolkit::Picture*, DirectionCount> restingPictures_;
+    // Closing the audio device waits for SDL's audio thread; the title screen
+    // goes on screen first, and the device is closed right after.
+    bool closeSoundAfterFrame_ = false;
 };
 
 }  // namespace pellamo

@@ -1,8 +1,16 @@
 #include "ErrorBox.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <X11/keysym.h>
 
+#include <climits>
+#include <memory>
+
 #include "GameLayout.h"
+#include "toolkit/ErrorBox.h"
+#include "LabelFont.h"
+#include "MessageText.h"
 #include "TestFolder.h"
 
 namespace pellamo::e2e {
@@ -15,8 +23,6 @@ std::optional<Window> waitForErrorBox(XDriver& x, Clock::duration timeout) {
 }
 
 bool closeWithReturn(XDriver& x, Window box) {
-    const Rect size = x.geometry(box);
-    x.focus(box, size.width / 2, size.height / 2);
     x.pressKey(XK_Return);
     return pollUntil([&] { return !x.isViewable(box); }, LongWait);
 }
@@ -27,5 +33,36 @@ bool stderrSays(const std::filesystem::path& stderrFile, const std::string& mess
 }
 
 std::string cannotCreate(const std::string& fileName) { return "ファイル " + fileName + " を作成できません."; }
+
+Point okButtonMiddle(const Rect& boxSize) {
+    using toolkit::ErrorBox;
+    return {boxSize.width / 2, boxSize.height - ErrorBox::Margin - ErrorBox::ButtonHeight / 2};
+}
+
+int stopRedPixels(const Screenshot& box) {
+    return box.count(box.area(), [](Rgb c) { return c.r > 180 && c.g < 80 && c.b < 80; });
+}
+
+bool showsText(const Screenshot& box, const std::string& text) {
+    const toolkit::LabelFont font(toolkit::LabelFontRequest(), TTF_STYLE_NORMAL);
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> drawn(
+        toolkit::RenderMessageText(font.Get(), text, INT_MAX), SDL_FreeSurface);
+    if (drawn->format->BitsPerPixel != 8) return false;
+    auto ink = [&](int x, int y) {
+        return static_cast<const Uint8*>(drawn->pixels)[y * drawn->pitch + x] != 0;
+    };
+    const Rect& area = box.area();
+    const Rgb black{0, 0, 0}, white{255, 255, 255};
+    for (int top = area.y; top + drawn->h <= area.y + area.height; ++top) {
+        for (int left = area.x; left + drawn->w <= area.x + area.width; ++left) {
+            bool same = true;
+            for (int y = 0; same && y < drawn->h; ++y)
+                for (int x = 0; same && x < drawn->w; ++x)
+                    same = box.at(left + x, top + y) == (ink(x, y) ? black : white);
+            if (same) return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace pellamo::e2e

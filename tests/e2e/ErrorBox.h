@@ -1,6 +1,7 @@
 // The game's error box as a player meets it: a second top-level window titled
-// "Pellamo" beside the 145 x 145 game window, closed with Return, while the
-// same message goes to stderr as "Pellamo: <message>".
+// "Pellamo" over the 145 x 145 game window, with a red stop sign, the message
+// and an OK button, while the same message goes to stderr as
+// "Pellamo: <message>".
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "Polling.h"
+#include "Screenshot.h"
 #include "XDriver.h"
 
 namespace pellamo::e2e {
@@ -17,7 +19,8 @@ namespace pellamo::e2e {
 // Polls until a window titled "Pellamo" that is not the game window shows.
 std::optional<Window> waitForErrorBox(XDriver& x, Clock::duration timeout);
 
-// Gives the box the keyboard, presses Return and waits until it is gone.
+// Presses Return, which goes to the box without any help, since the box takes
+// the keyboard itself, and waits until it is gone.
 bool closeWithReturn(XDriver& x, Window box);
 
 // Polls the game's stderr file for "Pellamo: <message>".
@@ -25,5 +28,24 @@ bool stderrSays(const std::filesystem::path& stderrFile, const std::string& mess
 
 // What the game says when a record file can be neither written nor created.
 std::string cannotCreate(const std::string& fileName);
+
+// How many pixels have the stop sign's red.
+int stopRedPixels(const Screenshot& box);
+
+// Whether the text, drawn as the box draws it (the labels' font family,
+// upright, one line), appears in the screenshot pixel for pixel, black on
+// white. The message is read from the screen, not from the game.
+bool showsText(const Screenshot& box, const std::string& text);
+
+// Where the OK button's middle is, in the box's own coordinates.
+struct Point {
+    int x = 0, y = 0;
+};
+Point okButtonMiddle(const Rect& boxSize);
+
+inline bool within(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
 
 }  // namespace pellamo::e2e

@@ -126,6 +126,10 @@ void GameProcess::kill() {
     if (::waitpid(pid_, &waitStatus, 0) == pid_) status_ = decode(waitStatus);
 }
 
+void GameProcess::signal(int number) {
+    if (pid_ > 0 && !hasExited()) ::kill(pid_, number);
+}
+
 bool GameProcess::hasOpen(const std::filesystem::path& file) const {
     std::error_code error;
     const auto wanted = std::filesystem::weakly_canonical(file, error);

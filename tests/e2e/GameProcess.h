@@ -43,6 +43,8 @@ public:
     std::optional<ExitStatus> waitForExit(std::chrono::steady_clock::duration timeout);
     bool hasExited();
     void kill();
+    // Sends the signal to the game alone, as a desktop or a terminal would.
+    void signal(int number);
     // Whether the game holds the file open right now (read from /proc).
     bool hasOpen(const std::filesystem::path& file) const;
 

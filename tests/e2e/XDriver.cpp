@@ -75,6 +75,69 @@ Rect XDriver::geometry(Window window) {
     return {attributes.x, attributes.y, attributes.width, attributes.height};
 }
 
+Rect XDriver::onScreen(Window window) {
+    const Rect size = geometry(window);
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, size.width, size.height};
+}
+
+Rect XDriver::screen() {
+    return {0, 0, DisplayWidth(display_, DefaultScreen(display_)), DisplayHeight(display_, DefaultScreen(display_))};
+}
+
+Window XDriver::topLevel(Window window) {
+    const Window root = DefaultRootWindow(display_);
+    for (;;) {
+        Window rootOut = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, window, &rootOut, &parent, &children, &count) == 0) return window;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) return window;
+        window = parent;
+    }
+}
+
+std::vector<std::string> XDriver::atoms(Window window, const std::string& property) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> names;
+    const int status = XGetWindowProperty(display_, window, XInternAtom(display_, property.c_str(), False), 0, 1024,
+                                          False, XA_ATOM, &actualType, &format, &count, &after, &data);
+    if (status == Success && data != nullptr && actualType == XA_ATOM && format == 32) {
+        const auto* values = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display_, values[i]);
+            if (name != nullptr) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+    }
+    if (data != nullptr) XFree(data);
+    return names;
+}
+
+std::vector<long> XDriver::longs(Window window, const std::string& property) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    const int status = XGetWindowProperty(display_, window, XInternAtom(display_, property.c_str(), False), 0, 64,
+                                          False, AnyPropertyType, &actualType, &format, &count, &after, &data);
+    if (status == Success && data != nullptr && format == 32) {
+        const auto* items = reinterpret_cast<const long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
 void XDriver::findTitled(Window parent, const std::string& wanted, int depthLeft, std::vector<Window>& found) {
     Window root = 0, parentOfParent = 0;
     Window* children = nullptr;

@@ -34,6 +34,16 @@ public:
     bool waitForTitle(Window window, const std::string& title, std::chrono::steady_clock::duration timeout);
     bool isViewable(Window window);
     Rect geometry(Window window);
+    // The window's place on the screen (x, y from the root's corner) and size.
+    Rect onScreen(Window window);
+    Rect screen();
+    // The top-level window holding this one: a window manager's frame, or the
+    // window itself where there is none.
+    Window topLevel(Window window);
+    // The names in an ATOM[] property, e.g. _NET_WM_ALLOWED_ACTIONS.
+    std::vector<std::string> atoms(Window window, const std::string& property);
+    // A 32-bit property of any type as numbers, e.g. _MOTIF_WM_HINTS.
+    std::vector<long> longs(Window window, const std::string& property);
 
     // The whole window, or just an area of it (far cheaper to poll).
     Screenshot capture(Window window);

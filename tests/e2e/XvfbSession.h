@@ -1,4 +1,6 @@
 // A private X server for one test, so tests never share a screen or a focus.
+// It has no font path beyond its built-in font, as on a machine without the
+// X core font packages.
 #pragma once
 
 #include <sys/types.h>
@@ -9,7 +11,7 @@ namespace pellamo::e2e {
 
 class XvfbSession {
 public:
-    // Starts Xvfb on a free display and returns once it accepts connections.
+    // Starts Xvfb (320 x 240) on a free display and returns once it accepts connections.
     // Throws std::runtime_error when it cannot.
     XvfbSession();
     ~XvfbSession();

@@ -30,4 +30,6 @@ Blob IconPicture(int size) {
     return {icon32_bmp, icon32_bmp_size};
 }
 
+Blob StopPicture() { return {stop_bmp, stop_bmp_size}; }
+
 }  // namespace pellamo::art

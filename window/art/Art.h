@@ -25,6 +25,10 @@ Blob ArrowPicture(int direction, bool lit);
 // installed PNG files (window/art/icons), so {nullptr, 0} for any other size.
 Blob IconPicture(int size);
 
+// The error box's stop sign: a red disc with a white cross, 32 x 32, 32-bit
+// BGRA, on white.
+Blob StopPicture();
+
 }  // namespace pellamo::art
 
 #endif

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ protected:
     Rgb PadGround(int direction);
 
     std::filesystem::path folder;
+    // Error boxes are closed as soon as they show; this is how many did, and
+    // what the game window showed behind the last one.
+    int errorBoxes = 0;
+    std::optional<Snapshot> behindLastBox;
 
 private:
     std::filesystem::path previousFolder_;

@@ -157,17 +157,19 @@ TEST_F(TForm1Test, AFailedSaveShowsItsBoxOverTheTitleScreenNotTheLitPad) {
     Key(ArrowKey[last]);
     ASSERT_EQ(PadGround(last), Lavender);
 
-    // Timer3 ends the won round and reports the failed save. The loop does not
-    // get to paint before the test looks, so what shows is what the box covers.
+    // Timer3 ends the won round and reports the failed save; the fixture looks
+    // at the game window while the box is up.
     ASSERT_TRUE(f.Timer3.Enabled());
     ::testing::internal::CaptureStderr();
     f.Timer3.OnTimer();
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(f.Caption(), "Lv.1 成功");
-    // Offscreen, the box cannot show; the message is printed, and only once.
+    // The message is printed once, and the box shows it.
     const std::string message = "Pellamo: ファイル rec.bin を作成できません.\n";
     EXPECT_EQ(printed, message);
-    const Snapshot behindTheBox(f);
+    EXPECT_EQ(errorBoxes, 1);
+    ASSERT_TRUE(behindLastBox.has_value());
+    const Snapshot& behindTheBox = *behindLastBox;
     EXPECT_EQ(behindTheBox.At(PadCorner[last].x + 4, PadCorner[last].y + 4), White) << "the pad is still lit";
     const Snapshot titleScreen = Screen();
     int differing = 0;

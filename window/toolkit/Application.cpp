@@ -48,6 +48,7 @@ Application::Application()
 Application::~Application()
 {
     labelFont_.reset();
+    messageFont_.reset();
     SDL_Quit();
 }
 
@@ -64,23 +65,12 @@ TTF_Font* Application::LabelFont()
     return labelFont_->Get();
 }
 
-void Application::ShowError(std::string_view message, Form* owner) const
+TTF_Font* Application::MessageFont()
 {
-    const std::string text(message);
-    // Also on standard error, for a player who started the program from a
-    // terminal, and for when no box can be shown.
-    std::fprintf(stderr, "%s: %s\n", title_.empty() ? "Error" : title_.c_str(), text.c_str());
-    // The box waits for the player before the loop paints again; what the
-    // handler changed just before the error must already show behind it.
-    if (owner != nullptr && owner->Shown() && owner->NeedsRepaint()) {
-        try {
-            owner->Repaint();
-        } catch (const std::exception&) {
-            // The box matters more than the frame behind it.
-        }
+    if (!messageFont_) {
+        messageFont_ = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_NORMAL);
     }
-    SDL_Window* window = owner != nullptr ? owner->Window() : nullptr;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), text.c_str(), window);
+    return messageFont_->Get();
 }
 
 template <class Handler>

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace pellamo::toolkit {
 
+class ErrorBox;
 class Form;
 class LabelFont;
 
@@ -40,8 +42,13 @@ public:
     void HandleEvent(const SDL_Event& event);
 
     // Prints the message to stderr, brings the owner's picture up to date and
-    // blocks until the box is closed (where a box can be shown at all).
-    void ShowError(std::string_view message, Form* owner = nullptr) const;
+    // shows it in the error box until the player closes the box. Meanwhile no
+    // window takes input and no timer fires; a quit request (SIGTERM, SIGINT,
+    // the close box of any other window) ends the box and the program. Where
+    // no box can be made, stderr is all.
+    void ShowError(std::string_view message, Form* owner = nullptr);
+    // Called once the box is on screen, before it waits for the player.
+    std::function<void(ErrorBox& box)> OnErrorBoxShown;
 
     // Ends Run once the current event has been handled.
     void Terminate() { terminated_ = true; }
@@ -50,6 +57,8 @@ public:
     // The font shared by all labels, opened the first time a label needs it;
     // throws std::runtime_error naming the package to install if it is missing.
     TTF_Font* LabelFont();
+    // The same family, upright, for the error box; the same error when missing.
+    TTF_Font* MessageFont();
 
 private:
     friend class Form;
@@ -63,12 +72,14 @@ private:
     Form* FormFor(std::uint32_t windowId) const;
     template <class Handler>
     void Guarded(Handler&& handler);
+    void RunErrorBox(ErrorBox& box);
 
     std::string title_;
     bool terminated_ = false;
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;
     std::unique_ptr<toolkit::LabelFont> labelFont_;
+    std::unique_ptr<toolkit::LabelFont> messageFont_;
     std::uint64_t timerPass_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Bitmap.h"
+#include "DialogFrame.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -17,7 +18,7 @@ namespace {
 
 }  // namespace
 
-Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption)
+Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind)
     : app_(app), caption_(caption)
 {
     // Pixel art must stay sharp if the window is ever scaled.
@@ -25,11 +26,21 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     // Without this SDL backs the software renderer's window surface with a
     // hidden GPU texture, which loads the OpenGL stack and slows start-up.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (kind == FormKind::Dialog) {
+        // Read by SDL's X11 driver when it creates the window.
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+        flags |= SDL_WINDOW_SKIP_TASKBAR;
+    }
     window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                               clientHeight, SDL_WINDOW_HIDDEN);
+                               clientHeight, flags);
+    if (kind == FormKind::Dialog) {
+        SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+    }
     if (window_ == nullptr) {
         ThrowSdl("Could not create the window");
     }
+    AskForDialogFrame(window_);
     // The software renderer starts at once and needs no GPU; a 145x145 window
     // is far too small to need more.
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -130,6 +141,9 @@ void Form::SetIcon(const unsigned char* bmp, std::size_t size)
 
 void Form::Show()
 {
+    if (app_.Terminated()) {
+        return;
+    }
     SDL_ShowWindow(window_);
     Repaint();
 }
@@ -156,6 +170,9 @@ void Form::Repaint()
     }
     SDL_RenderPresent(renderer);
     needsRepaint_ = false;
+    if (OnPresented) {
+        OnPresented();
+    }
 }
 
 }  // namespace pellamo::toolkit

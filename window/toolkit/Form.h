@@ -19,11 +19,16 @@ namespace pellamo::toolkit {
 
 class Application;
 
+// A main window shows in the task bar; a dialog (the error box) stays with the
+// window it belongs to. Both have a dialog frame: title bar and close box.
+enum class FormKind { Main, Dialog };
+
 class Form {
 public:
     // The window starts hidden, centred, not resizable, with a client area of
     // exactly clientWidth x clientHeight logical pixels.
-    Form(Application& app, int clientWidth, int clientHeight, std::string_view caption);
+    Form(Application& app, int clientWidth, int clientHeight, std::string_view caption,
+         FormKind kind = FormKind::Main);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
     virtual ~Form();
@@ -42,7 +47,11 @@ public:
     // Called for every key press (including auto-repeat) that maps to a
     // virtual key (see Keys.h); other keys are ignored.
     std::function<void(int virtualKey)> OnKeyDown;
+    // Called right after each frame has been presented, e.g. to do slow work
+    // only once what the player should see is on screen.
+    std::function<void()> OnPresented;
 
+    // Does nothing once the program has been asked to end.
     void Show();
     void Hide();
     bool Shown() const;

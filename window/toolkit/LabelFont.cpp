@@ -14,7 +14,7 @@ namespace {
 
 }  // namespace
 
-LabelFont::LabelFont(const FontRequest& request)
+LabelFont::LabelFont(const FontRequest& request, int style)
 {
     auto found = FindFont(request);
     if (!found) {
@@ -31,7 +31,7 @@ LabelFont::LabelFont(const FontRequest& request)
         TTF_Quit();
         ThrowMissing(" (" + file_.path + ": " + reason + ")");
     }
-    TTF_SetFontStyle(font_, TTF_STYLE_BOLD);
+    TTF_SetFontStyle(font_, style);
 }
 
 LabelFont::~LabelFont()

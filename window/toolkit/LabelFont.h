@@ -20,8 +20,9 @@ inline constexpr std::string_view MissingLabelFontMessage =
 class LabelFont {
 public:
     // Finds and opens the font; throws std::runtime_error carrying
-    // MissingLabelFontMessage when no acceptable font exists or opens.
-    explicit LabelFont(const FontRequest& request = LabelFontRequest());
+    // MissingLabelFontMessage when no acceptable font exists or opens. The
+    // labels are bold; the error box writes the same family upright.
+    explicit LabelFont(const FontRequest& request = LabelFontRequest(), int style = TTF_STYLE_BOLD);
     LabelFont(const LabelFont&) = delete;
     LabelFont& operator=(const LabelFont&) = delete;
     ~LabelFont();

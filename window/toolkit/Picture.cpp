@@ -12,6 +12,18 @@ void Picture::LoadBmp(const unsigned char* data, std::size_t size)
     Show(Bitmap::Decode(data, size));
 }
 
+void Picture::Take(SDL_Surface* surface)
+{
+    std::shared_ptr<Bitmap> bitmap;
+    try {
+        bitmap = std::make_shared<Bitmap>(surface);
+    } catch (...) {
+        SDL_FreeSurface(surface);
+        throw;
+    }
+    Show(std::move(bitmap));
+}
+
 void Picture::Assign(const Picture& source)
 {
     if (&source != this) {

@@ -19,6 +19,7 @@ std::vector<ArtFile> AllArtFiles() {
     }
     files.push_back({"start.bmp", StartPicture()});
     files.push_back({"icon32.bmp", IconPicture(32)});
+    files.push_back({"stop.bmp", StopPicture()});
     return files;
 }
 

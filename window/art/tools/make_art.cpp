@@ -17,6 +17,7 @@
 #include "PngFile.h"
 #include "ScalableIcon.h"
 #include "StartPicture.h"
+#include "StopPicture.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void WritePictures(const fs::path& folder) {
         WriteFile(folder / (name + "_rest.bmp"), EncodeIndexedBmp(DrawArrowPicture(direction, false)));
     }
     WriteFile(folder / "start.bmp", EncodeIndexedBmp(DrawStartPicture()));
+    WriteFile(folder / "stop.bmp", EncodeTrueColourBmp(DrawStopPicture()));
 }
 
 void WriteIcons(const fs::path& pictures, const fs::path& themeIcons) {

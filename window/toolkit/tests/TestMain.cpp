@@ -1,6 +1,6 @@
 // The toolkit tests draw into SDL's offscreen driver so they need no display.
-// DISPLAY and WAYLAND_DISPLAY are cleared so an error box can never open and
-// wait for a click that will not come.
+// DISPLAY and WAYLAND_DISPLAY are cleared so nothing opens on a real screen;
+// error boxes open offscreen, and the fixture closes them (TestSupport.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "ErrorBox.h"
 #include "Timer.h"
 
 #include <algorithm>
@@ -113,6 +114,16 @@ void PushQuit()
     SDL_Event event{};
     event.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void CloseErrorBoxesAtOnce(Application& app, int* shown)
+{
+    app.OnErrorBoxShown = [shown](ErrorBox& box) {
+        if (shown != nullptr) {
+            ++*shown;
+        }
+        PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
+    };
 }
 
 bool RunUntilQuit(Application& app, Form& form, int safetyMs)

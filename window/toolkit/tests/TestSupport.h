@@ -56,10 +56,17 @@ void PushQuit();
 // Returns false if the safety timer had to end it.
 bool RunUntilQuit(Application& app, Form& form, int safetyMs = 5000);
 
+// Closes every error box with Escape as soon as it shows, so that no test
+// waits for a player; counts the boxes.
+void CloseErrorBoxesAtOnce(Application& app, int* shown = nullptr);
+
 class ToolkitTest : public ::testing::Test {
 protected:
+    ToolkitTest() { CloseErrorBoxesAtOnce(app, &errorBoxes); }
+
     Application app;
     Form form{app, 145, 145, "Pellamo test"};
+    int errorBoxes = 0;
 };
 
 }  // namespace pellamo::toolkit::testing

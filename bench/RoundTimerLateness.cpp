@@ -1,0 +1,176 @@
+// How late each timer's frame reaches the screen in the real game window:
+// the TForm1 of the game plays rounds on its own (keys pushed as SDL events,
+// won and lost rounds in turn), and for every timer firing the time from the
+// timer's deadline to the next frame presented is noted, by kind:
+//   note_on    Timer1 lighting a note (its frame is presented before the sound)
+//   note_off   Timer2, and Timer1 turning the status to PLAY
+//   answer_off Timer3 within a round
+//   round_end  Timer3 after the last answer and Timer4: the title screen
+//   bench_round_timers --speed 0 --rounds 20 [--sounds DIR] [--samples FILE]
+// FILE gets one line per firing: the lateness in ms and the kind.
+#include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Args.h"
+#include "PadSounds.h"
+#include "Stats.h"
+#include "TForm1.h"
+#include "Tempo.h"
+
+namespace pellamo::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr std::array<SDL_Keycode, 4> ArrowKeys = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
+
+void WriteBytes(const fs::path& file, std::vector<char> bytes) {
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class RoundDriver {
+public:
+    RoundDriver(toolkit::Application& app, TForm1& form, long rounds) : app_(app), form_(form), rounds_(rounds) {
+        std::array<toolkit::Timer*, 4> timers = {&form.Timer1, &form.Timer2, &form.Timer3, &form.Timer4};
+        for (int n = 1; n <= 4; ++n) {
+            toolkit::Timer& timer = *timers[static_cast<std::size_t>(n - 1)];
+            auto handler = timer.OnTimer;
+            timer.OnTimer = [this, n, &timer, handler] { Fired(n, timer, handler); };
+        }
+        auto presented = form.OnPresented;
+        form.OnPresented = [this, presented] {
+            Presented(Clock::now());
+            if (presented) presented();
+        };
+    }
+
+    void Start() { PushKey(SDLK_RETURN); }
+    const std::map<std::string, std::vector<double>>& Samples() const { return samples_; }
+    long RoundsPlayed() const { return played_; }
+
+private:
+    struct Pending {
+        std::string kind;
+        Clock::time_point due;
+    };
+
+    void PushKey(SDL_Keycode key) {
+        SDL_Event event{};
+        event.key.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(form_.Window());
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&event);
+    }
+
+    void Fired(int n, const toolkit::Timer& timer, const std::function<void()>& handler) {
+        const GameState before = form_.State;
+        const char* kind = n == 1 ? (before.PlayPos < before.Level + 2 ? "note_on" : "note_off")
+                           : n == 2 ? "note_off"
+                                    : "answer_off";
+        pending_ = Pending{kind, timer.DueTime()};
+        handler();
+        const GameState& after = form_.State;
+        if (before.Phase == Judge && after.Phase == Idle) {
+            if (pending_) pending_->kind = "round_end";
+            ++played_;
+            if (played_ >= rounds_)
+                app_.Terminate();
+            else
+                PushKey(SDLK_RETURN);
+        } else if (after.Phase == Play) {
+            // Every other round is lost on its first answer.
+            const bool lose = played_ % 2 == 1;
+            const int wanted = after.Sequence[static_cast<std::size_t>(after.InputPos)];
+            PushKey(ArrowKeys[static_cast<std::size_t>(lose ? (wanted + 1) % 4 : wanted)]);
+        }
+    }
+
+    void Presented(Clock::time_point now) {
+        if (!pending_) return;
+        samples_[pending_->kind].push_back(std::chrono::duration<double, std::milli>(now - pending_->due).count());
+        pending_.reset();
+    }
+
+    toolkit::Application& app_;
+    TForm1& form_;
+    long rounds_;
+    long played_ = 0;
+    std::optional<Pending> pending_;
+    std::map<std::string, std::vector<double>> samples_;
+};
+
+}  // namespace
+}  // namespace pellamo::bench
+
+int main(int argc, char** argv) {
+    using namespace pellamo::bench;
+    const long speed = NumberOption(argc, argv, "speed", 0);
+    const long rounds = NumberOption(argc, argv, "rounds", 20);
+    const std::string soundsOption = Option(argc, argv, "sounds");
+    // Read before the program moves into its own folder.
+    const fs::path sounds = soundsOption.empty() ? fs::path() : fs::absolute(soundsOption);
+    const std::string samplesPath = Option(argc, argv, "samples");
+    if (speed < 0 || speed > pellamo::SlowestSpeed || rounds < 1) {
+        std::fprintf(stderr, "usage: bench_round_timers --speed 0..9 --rounds N [--sounds DIR] [--samples FILE]\n");
+        return 2;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string folderPattern = (fs::temp_directory_path() / "pellamo-round-timers-XXXXXX").string();
+    if (mkdtemp(folderPattern.data()) == nullptr) return 1;
+    const fs::path folder = folderPattern;
+    int status = 1;
+    try {
+        fs::current_path(folder);
+        WriteBytes("rec.bin", {0, 0, 0});
+        WriteBytes("speed.bin", {static_cast<char>(speed), 0, 0});
+        if (!sounds.empty())
+            for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) fs::copy_file(sounds / name, name);
+
+        pellamo::toolkit::Application app;
+        app.SetTitle("Pellamo");
+        pellamo::sound::PadSounds padSounds;
+        pellamo::TForm1 form(app, padSounds);
+        RoundDriver driver(app, form, rounds);
+        form.Show();
+        driver.Start();
+        app.Run(form);
+
+        std::FILE* out = samplesPath.empty() ? nullptr : std::fopen(samplesPath.c_str(), "a");
+        std::printf("speed %ld\nrounds %ld\n", speed, driver.RoundsPlayed());
+        std::vector<double> others;
+        for (const auto& [kind, values] : driver.Samples()) {
+            std::printf("%s_count %zu\n%s_median_ms %.3f\n%s_p99_ms %.3f\n", kind.c_str(), values.size(), kind.c_str(),
+                        Median(values), kind.c_str(), Percentile(values, 99));
+            if (kind != "round_end") others.insert(others.end(), values.begin(), values.end());
+            if (out != nullptr)
+                for (double value : values) std::fprintf(out, "%.4f %s\n", value, kind.c_str());
+        }
+        if (out != nullptr) std::fclose(out);
+        if (!others.empty())
+            std::printf("others_median_ms %.3f\nothers_p99_ms %.3f\n", Median(others), Percentile(others, 99));
+        status = driver.RoundsPlayed() == rounds && driver.Samples().count("round_end") != 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_round_timers: %s\n", e.what());
+    }
+    std::error_code ignored;
+    fs::current_path("/", ignored);
+    fs::remove_all(folder, ignored);
+    return status;
+}

@@ -1,0 +1,69 @@
+#include "WindowManager.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "Polling.h"
+
+namespace pellamo::e2e {
+namespace {
+
+// A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root.
+bool managerRuns(const std::string& displayName) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(display);
+    return found;
+}
+
+}  // namespace
+
+WindowManager::WindowManager(const std::string& displayName) {
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork for openbox failed");
+    if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int devNull = ::open("/dev/null", O_RDWR);
+        ::dup2(devNull, STDIN_FILENO);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(devNull, STDERR_FILENO);
+        ::setenv("DISPLAY", displayName.c_str(), 1);
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (!pollUntil([&] { return managerRuns(displayName); }, LongWait, 20ms)) {
+        stop();
+        throw std::runtime_error("openbox did not take the screen (is openbox installed?)");
+    }
+}
+
+WindowManager::~WindowManager() { stop(); }
+
+void WindowManager::stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    if (!pollUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, ShortWait)) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+}
+
+}  // namespace pellamo::e2e

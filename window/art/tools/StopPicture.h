@@ -1,0 +1,16 @@
+#ifndef PELLAMO_ART_TOOLS_STOPPICTURE_H
+#define PELLAMO_ART_TOOLS_STOPPICTURE_H
+
+#include "Pixels.h"
+
+namespace pellamo::art::tools {
+
+inline constexpr int kStopPictureSize = 32;
+
+// The error box's stop sign: a red disc with a dark red rim and a white
+// cross, on the box's white ground, with smoothed edges.
+RgbImage DrawStopPicture();
+
+}  // namespace pellamo::art::tools
+
+#endif

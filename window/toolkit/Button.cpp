@@ -1,0 +1,56 @@
+#include "Button.h"
+
+#include "Application.h"
+#include "Form.h"
+#include "Keys.h"
+#include "MessageText.h"
+
+#include <climits>
+
+namespace pellamo::toolkit {
+namespace {
+
+constexpr SDL_Color Face{225, 225, 225, 255};
+constexpr SDL_Color Border{0, 0, 0, 255};
+
+}  // namespace
+
+void Button::Attached()
+{
+    Form* form = Owner();
+    if (form == nullptr) {
+        return;
+    }
+    SDL_Surface* surface = RenderMessageText(form->App().MessageFont(), caption_, INT_MAX);
+    textWidth_ = surface->w;
+    textHeight_ = surface->h;
+    try {
+        text_.Make(form->SharedRenderer(), *surface);
+    } catch (...) {
+        SDL_FreeSurface(surface);
+        throw;
+    }
+    SDL_FreeSurface(surface);
+    OnMouseUp = [this](int button, int x, int y) {
+        if (button == LeftButton && x >= 0 && y >= 0 && x < Width && y < Height && OnClick) {
+            OnClick();
+        }
+    };
+}
+
+void Button::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
+{
+    SDL_Renderer* target = renderer.get();
+    const SDL_Rect face{Left, Top, Width, Height};
+    SDL_SetRenderDrawColor(target, Face.r, Face.g, Face.b, Face.a);
+    SDL_RenderFillRect(target, &face);
+    SDL_SetRenderDrawColor(target, Border.r, Border.g, Border.b, Border.a);
+    SDL_RenderDrawRect(target, &face);
+    if (SDL_Texture* texture = text_.For(renderer)) {
+        const SDL_Rect where{Left + (Width - textWidth_) / 2, Top + (Height - textHeight_) / 2, textWidth_,
+                             textHeight_};
+        SDL_RenderCopy(target, texture, nullptr, &where);
+    }
+}
+
+}  // namespace pellamo::toolkit

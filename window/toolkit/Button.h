@@ -1,0 +1,30 @@
+// A push button: a grey face with a dark border and a centred caption in the
+// message font. A left press and release inside it is a click.
+#pragma once
+
+#include "Control.h"
+#include "RendererTexture.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pellamo::toolkit {
+
+class Button : public Control {
+public:
+    explicit Button(std::string_view caption) : caption_(caption) {}
+
+    std::function<void()> OnClick;
+
+protected:
+    void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const override;
+    void Attached() override;
+
+private:
+    std::string caption_;
+    RendererTexture text_;
+    int textWidth_ = 0, textHeight_ = 0;
+};
+
+}  // namespace pellamo::toolkit
