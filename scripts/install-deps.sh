@@ -10,8 +10,6 @@ play_packages=(
   libx11-dev
   fonts-ipafont-gothic
   libpng-dev
-  # X core fonts: SDL's error box draws its text with them
-  xfonts-base
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev

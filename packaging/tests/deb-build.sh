@@ -113,11 +113,11 @@ body=$(sed -n '2,$p' <<<"$description")
 checked "control: pellamo $version $architecture, section games, maintainer and description set"
 
 # Depends names the font and the package of every library the game links;
-# the X core fonts of the error box are recommended, as Debian wants for X fonts.
+# the game draws its error box itself, so it needs no X core fonts.
 depends=$(field Depends)
 depends_on() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | grep -x "$1" >/dev/null; }
 depends_on fonts-ipafont-gothic || fail "Depends ($depends) lacks fonts-ipafont-gothic"
-expect_field Recommends xfonts-base
+[[ -z "$(field Recommends)" ]] || fail "the package recommends $(field Recommends); the game needs no more than it depends on"
 libraries=$(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [[ -n "$libraries" ]] || fail "the packed game links no libraries"
 # The package that ships a library, whichever of its names (the link or the
@@ -141,7 +141,7 @@ for library in $libraries; do
   depends_on "$owner" || fail "Depends ($depends) lacks $owner, which has $library"
   library_packages+=("$owner")
 done
-checked "Depends: $depends; Recommends: $(field Recommends)"
+checked "Depends: $depends; nothing recommended"
 checked "Depends names the packages of all the libraries the game links: ${library_packages[*]}"
 
 # Exactly the files of an install, the command in /usr/games as Debian's games
