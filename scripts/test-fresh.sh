@@ -83,9 +83,15 @@ git clone --quiet --no-hardlinks "$top" "$root/root/pellamo"
 git -C "$root/root/pellamo" checkout --quiet --detach "$(git -C "$top" rev-parse HEAD)"
 echo "== Testing $(git -C "$top" log -1 --format='%h %s') on a fresh Debian 12 =="
 
-status=0
+# unshare holds off SIGTERM while it waits, so a stop request kills it
+# outright; --kill-child then takes the namespace's first process, and with it
+# every process in the root.
 unshare --mount --propagation private --pid --fork --kill-child \
   "$top/scripts/test-fresh.sh" --inside "$root" "$cache/archives" \
-  2>&1 | tee "$log_dir/test.log" || status=${PIPESTATUS[0]}
+  > >(tee "$log_dir/test.log") 2>&1 &
+suite=$!
+trap 'kill -KILL "$suite" 2>/dev/null; wait "$suite"; exit 130' INT TERM
+status=0
+wait "$suite" || status=$?
 echo "== Fresh Debian 12: the suite exited with $status; log in $log_dir/test.log =="
 exit "$status"
