@@ -1,14 +1,17 @@
-// The game window under a real window manager (openbox): a frame that can be
-// moved and closed, at the designed client size. The game asks for nothing
-// more through the Motif hints; openbox 3.6 honours the missing resize and
-// maximise, but by its own rule keeps minimise and full screen for every
-// normal or dialog window whatever the hints say, so those two are not
-// asked of it here.
+// The game window under real window managers: a frame that can be moved and
+// closed, at the designed client size. The game asks for nothing more through
+// the Motif hints. Each manager honours them in its own way: icewm drops
+// minimise, openbox 3.6 by its own rule keeps minimise for every normal or
+// dialog window whatever the hints say, and both keep full screen, which no
+// hint takes away; so each is asked only what it honours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "ErrorBox.h"
 #include "GameFixture.h"
@@ -27,12 +30,20 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
-class DialogFrameTest : public GameTest {
+struct ManagerCase {
+    const char* name;
+    std::vector<std::string> command;
+    bool honoursNoMinimise;
+};
+
+std::ostream& operator<<(std::ostream& out, const ManagerCase& manager) { return out << manager.name; }
+
+class DialogFrameTest : public GameTest, public ::testing::WithParamInterface<ManagerCase> {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         try {
-            manager_ = std::make_unique<WindowManager>(xvfb_->displayName());
+            manager_ = std::make_unique<WindowManager>(GetParam().command, xvfb_->displayName());
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }
@@ -42,7 +53,7 @@ protected:
         manager_.reset();
     }
 
-    // Openbox lists what the player may do with the window in this property.
+    // The manager lists what the player may do with the window in this property.
     std::vector<std::string> allowedActions(Window client) {
         std::vector<std::string> actions;
         pollUntil([&] { return !(actions = x().atoms(client, "_NET_WM_ALLOWED_ACTIONS")).empty(); }, LongWait);
@@ -52,7 +63,7 @@ protected:
     std::unique_ptr<WindowManager> manager_;
 };
 
-TEST_F(DialogFrameTest, TheGameWindowKeepsItsSizeAndCanBeMovedAndClosed) {
+TEST_P(DialogFrameTest, TheGameWindowKeepsItsSizeAndCanBeMovedAndClosed) {
     startGame();
     ASSERT_TRUE(waitForGameWindow());
     EXPECT_EQ(x().geometry(window()).width, WindowSize);
@@ -63,16 +74,24 @@ TEST_F(DialogFrameTest, TheGameWindowKeepsItsSizeAndCanBeMovedAndClosed) {
     EXPECT_TRUE(has(actions, "_NET_WM_ACTION_CLOSE"));
     for (const char* never : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
         EXPECT_FALSE(has(actions, never)) << never;
+    if (GetParam().honoursNoMinimise) {
+        EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
+    }
     // What the game asked for, still on the window once it is managed:
     // functions move and close only; decorations border, title and menu.
     EXPECT_EQ(x().longs(window(), "_MOTIF_WM_HINTS"), (std::vector<long>{0x3, 0x24, 0x1a, 0, 0}));
 
     const Window frame = x().topLevel(window());
-    ASSERT_NE(frame, window()) << "openbox drew no frame";
+    ASSERT_NE(frame, window()) << GetParam().name << " drew no frame";
     const Screenshot framed = x().capture(frame);
     if (const char* folder = std::getenv("PELLAMO_E2E_SCREENSHOTS"))
-        framed.writePpm(std::filesystem::path(folder) / "framed-window.ppm");
+        framed.writePpm(std::filesystem::path(folder) / (std::string("framed-window-") + GetParam().name + ".ppm"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, DialogFrameTest,
+                         ::testing::Values(ManagerCase{"openbox", {"openbox", "--sm-disable"}, false},
+                                           ManagerCase{"icewm", {"icewm"}, true}),
+                         [](const ::testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellamo::e2e

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "Polling.h"
 
@@ -35,9 +36,12 @@ bool managerRuns(const std::string& displayName) {
 
 }  // namespace
 
-WindowManager::WindowManager(const std::string& displayName) {
+WindowManager::WindowManager(const std::vector<std::string>& command, const std::string& displayName) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("fork for openbox failed");
+    if (pid_ < 0) throw std::runtime_error("fork for " + command.front() + " failed");
     if (pid_ == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int devNull = ::open("/dev/null", O_RDWR);
@@ -45,12 +49,12 @@ WindowManager::WindowManager(const std::string& displayName) {
         ::dup2(devNull, STDOUT_FILENO);
         ::dup2(devNull, STDERR_FILENO);
         ::setenv("DISPLAY", displayName.c_str(), 1);
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     if (!pollUntil([&] { return managerRuns(displayName); }, LongWait, 20ms)) {
         stop();
-        throw std::runtime_error("openbox did not take the screen (is openbox installed?)");
+        throw std::runtime_error(command.front() + " did not take the screen (is it installed?)");
     }
 }
 
