@@ -7,7 +7,11 @@ namespace pellamo::sound {
 
 namespace {
 
-void PutText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+// One byte at a time: GCC 12 takes a range insert of a four-letter tag into a
+// reserved vector for an overflow and warns in Release builds.
+void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
+    for (const char letter : text) out.push_back(static_cast<std::uint8_t>(letter));
+}
 
 void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int byteCount) {
     for (int i = 0; i < byteCount; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
