@@ -18,7 +18,7 @@ test_packages=(
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file groff
   dbus-x11
-  debhelper lintian devscripts git librsvg2-bin
+  build-essential debhelper lintian devscripts git librsvg2-bin
 )
 
 wanted=("${play_packages[@]}")

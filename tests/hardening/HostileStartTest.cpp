@@ -91,8 +91,7 @@ TEST_P(WithoutASessionBus, NoDaemonOutlivesTheGame) {
         letThrough(folder_.root());
         giveTo(folder_.work(), *nobody);
         giveTo(folder_.runtime(), *nobody);
-        launch.userId = nobody->uid;
-        launch.groupId = nobody->gid;
+        launchAs(launch, *nobody, folder_.root());
         launch.environment["HOME"] = "/nonexistent";
     }
     startGame(launch);
