@@ -23,9 +23,6 @@ if [[ "${1:-}" == --inside ]]; then
   mount -t tmpfs -o mode=1777,size=8g tmpfs "$root/tmp"
   mount --bind "$apt_archives" "$root/var/cache/apt/archives"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
-  # mmdebstrap leaves apt set to delete its downloads after each install;
-  # here they are worth keeping for the next run.
-  rm -f "$root/etc/apt/apt.conf.d/docker-clean"
   exec env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 TERM=dumb chroot "$root" /bin/bash -c 'cd /root/pellamo && scripts/test.sh'
 fi
