@@ -196,7 +196,7 @@ done
 # ---- memory of a round with hostile pad sounds ----
 # write_wav FILE RATE CHANNELS BITS DATA_BYTES: a PCM WAV header claiming that
 # layout, followed by DATA_BYTES of noise.
-le() { local v=$1 n=$2; for ((b = 0; b < n; b++)); do printf "\\x%02x" $(((v >> (8 * b)) & 255)); done; }
+le() { local v=$1 n=$2; for ((b = 0; b < n; b++)); do printf '\\x%02x' $(((v >> (8 * b)) & 255)); done; }
 write_wav() {
   local file=$1 rate=$2 channels=$3 bits=$4 bytes=$5
   local align=$((channels * bits / 8))
