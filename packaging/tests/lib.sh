@@ -69,13 +69,18 @@ start_xvfb() {
 # Waits until a top-level window titled Pellamo is on `display`, while the
 # process `pid` is still alive; the game's own output is in `log`.
 wait_for_game_window() {
-  local pid=$1 log=$2 tries windows
+  local pid=$1 log=$2 tries windows state
   for ((tries = 0; tries < 600; tries++)); do
     # Read in full before matching: under pipefail, grep -q leaving early
     # would fail the pipe with xwininfo's broken write.
     windows=$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null || true)
     if grep -q '"Pellamo"' <<<"$windows"; then
-      return 0
+      # The window exists, hidden, before the game has read or made its
+      # records; it is shown once they are done.
+      state=$(DISPLAY="$display" xwininfo -name Pellamo 2>/dev/null || true)
+      if [[ "$state" == *"Map State: IsViewable"* ]]; then
+        return 0
+      fi
     fi
     if ! kill -0 "$pid" 2>/dev/null; then
       cat "$log" >&2
