@@ -22,7 +22,11 @@ Application::Application()
     // Xlib parses the locale's whole Compose table while SDL opens its input
     // method, the largest single cost of start-up; the game never takes text
     // input, so the table is never used. A user's own setting is kept.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // Only for Xlib: xkbcommon, which reads the same variable under Wayland,
+    // calls an empty file an error.
+    if (std::getenv("DISPLAY") != nullptr) {
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
+    }
     KeepDBusFromLaunchingABus();
     // Keep the desktop compositor on for such a small window, and let the
     // first click on an inactive window count as a press.

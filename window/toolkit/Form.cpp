@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pellamo::toolkit {
 namespace {
@@ -25,7 +26,10 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Without this SDL backs the software renderer's window surface with a
     // hidden GPU texture, which loads the OpenGL stack and slows start-up.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Wayland has no other way to get pixels on screen, so it keeps the texture.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "wayland") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (kind == FormKind::Dialog) {
         // Read by SDL's X11 driver when it creates the window.
