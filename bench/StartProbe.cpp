@@ -2,7 +2,8 @@
 // fork of the game process until its window shows the START picture's purple,
 // then the peak memory two seconds later, then the CPU time it burns while it
 // idles on the title screen.
-//   bench_start_probe --game BIN --work DIR --runtime DIR [--settle-ms 2000] [--idle-ms 10000]
+//   bench_start_probe --game BIN --work DIR --runtime DIR [--settle-ms 2000] [--idle-ms 10000] [--scale 1]
+// --scale: the desktop draws the game that many times larger (Xft.dpi / 96).
 #include <sys/types.h>
 
 #include <chrono>
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     const GameLaunch launch = LaunchFromOptions(argc, argv);
     const auto settle = std::chrono::milliseconds(NumberOption(argc, argv, "settle-ms", 2000));
     const auto idle = std::chrono::milliseconds(NumberOption(argc, argv, "idle-ms", 10000));
+    const int scale = static_cast<int>(NumberOption(argc, argv, "scale", 1));
+    const Area startPicture{StartPictureArea.x * scale, StartPictureArea.y * scale, StartPictureArea.width * scale,
+                            StartPictureArea.height * scale};
     if (launch.binary.empty() || launch.runtimeFolder.empty()) {
         std::fprintf(stderr, "usage: bench_start_probe --game BIN --work DIR --runtime DIR\n");
         return 2;
@@ -40,7 +44,7 @@ int main(int argc, char** argv) {
         // milliseconds, coarse enough to leave the game and Xvfb the CPU.
         Clock::time_point shown{};
         while (Clock::now() - start < 10s) {
-            if (probe.CountPurplish(*window, StartPictureArea) >= DrawnStartPixels) {
+            if (probe.CountPurplish(*window, startPicture) >= DrawnStartPixels * scale * scale) {
                 shown = Clock::now();
                 break;
             }

@@ -45,7 +45,8 @@ programs=$build_dir/bench
 work=$(mktemp -d /tmp/pellamo-bench.XXXXXX)
 cleanup() { stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
-start_xvfb "$work"
+# Room for the window at 2x (290 x 290).
+start_xvfb "$work" 640x480
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # fresh_folders NAME: a new game folder and lock folder for one run, so runs
@@ -71,6 +72,20 @@ for ((i = 0; i <= runs; i++)); do
   awk '{ printf "%.2f\n", $1 / 1024 }' <<<"$(value vm_hwm_kib "$out")" >>"$work/hwm"
   value idle_ticks "$out" >>"$work/idle"
 done
+
+# ---- start-up and memory on a desktop that draws at 2x (Xft.dpi 192) ----
+say "Start-up and memory at 2x (Xft.dpi 192): 1 warm-up run (dropped) + $runs runs"
+xrdb -nocpp -merge <<<"Xft.dpi: 192"
+for ((i = 0; i <= runs; i++)); do
+  fresh_folders "start2x$i"
+  out=$run_folder/out
+  timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
+    --runtime "$run_folder/runtime" --idle-ms 0 --scale 2 >"$out"
+  ((i == 0)) && continue
+  value first_frame_ms "$out" >>"$work/first_frame_2x"
+  awk '{ printf "%.2f\n", $1 / 1024 }' <<<"$(value vm_hwm_kib "$out")" >>"$work/hwm_2x"
+done
+xrdb -remove
 
 # ---- start-up as a user whose home cannot be written (nobody) ----
 # Such a user once waited 3 s for dbus-launch; the folders are handed to it.
@@ -261,7 +276,9 @@ report() {
     row "start to first frame as nobody, HOME not writable (ms)" "$work/first_frame_nobody" "%.1f" \
       "≤ 2 × the above" le "$(awk -v m="$normal_ms" 'BEGIN { print 2 * m }')"
   fi
+  row "start to first frame at 2x, Xft.dpi 192 (ms)" "$work/first_frame_2x" "%.1f" "≤ 70" le 70
   row "memory after start, VmHWM (MiB)" "$work/hwm" "%.2f" "≤ 16" le 16
+  row "memory after start at 2x, VmHWM (MiB)" "$work/hwm_2x" "%.2f" "≤ 16" le 16
   row "memory after a round with hostile pad sounds, VmHWM (MiB)" "$work/hwm_hostile" "%.2f" "≤ 32" le 32
   row "CPU while idle on the title screen ($((idle_ms / 1000)) s, ticks)" "$work/idle" "%d" "0" le 0
   row "timer lateness, median of $((2 * timer_firings)) firings (ms)" "$work/late_median" "%.3f" "≤ 0.5" le 0.5

@@ -2,11 +2,11 @@
 # (-displayfd), listening on no TCP port, so the bench never touches a real
 # desktop or another run's display.
 
-# start_xvfb FOLDER: starts it, exports DISPLAY and sets XVFB_PID.
+# start_xvfb FOLDER [WxH]: starts it (320x240 unless told), exports DISPLAY and sets XVFB_PID.
 start_xvfb() {
-  local folder=$1
+  local folder=$1 size=${2:-320x240}
   : >"$folder/display"
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 320x240x24 3>"$folder/display" 2>"$folder/xvfb.log" &
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${size}x24" 3>"$folder/display" 2>"$folder/xvfb.log" &
   XVFB_PID=$!
   local tries
   for ((tries = 0; tries < 200; tries++)); do

@@ -14,8 +14,8 @@ namespace pellamo::e2e {
 struct GameLaunch {
     std::filesystem::path binary;
     std::filesystem::path workingDirectory;
-    // Set on top of this process's environment; DISPLAY, XDG_RUNTIME_DIR and the
-    // SDL driver variables are never inherited, so a test only gets what it names.
+    // Set on top of this process's environment; DISPLAY, XDG_RUNTIME_DIR, GDK_SCALE and
+    // the SDL driver variables are never inherited, so a test only gets what it names.
     std::map<std::string, std::string> environment;
     std::filesystem::path stderrFile;
     // Run as this user instead of ours (needs root); the test's folders must allow it.

@@ -1,6 +1,8 @@
 #include "PadWatcher.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace pellamo::e2e {
 namespace {
@@ -34,15 +36,26 @@ PadFrame readFrame(const Screenshot& screenshot) {
     return frame;
 }
 
-PadWatcher::PadWatcher(XDriver& driver, Window window) : driver_(driver), window_(window) {}
+PadWatcher::PadWatcher(XDriver& driver, Window window, int scale) : driver_(driver), window_(window), scale_(scale) {}
+
+Screenshot PadWatcher::captureDesign(const Rect& area) {
+    if (scale_ == 1) return driver_.capture(window_, area);
+    const Screenshot scaled =
+        driver_.capture(window_, {area.x * scale_, area.y * scale_, area.width * scale_, area.height * scale_});
+    std::vector<Rgb> pixels;
+    pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) pixels.push_back(scaled.at(x * scale_, y * scale_));
+    return Screenshot(area, std::move(pixels));
+}
 
 PadFrame PadWatcher::sample() {
     PadFrame frame;
     for (Direction direction : AllDirections) {
         frame.pads[static_cast<std::size_t>(index(direction))] =
-            lookOf(driver_.capture(window_, probeStrip(direction)), direction);
+            lookOf(captureDesign(probeStrip(direction)), direction);
     }
-    frame.status = statusIn(driver_.capture(window_, StatusArea));
+    frame.status = statusIn(captureDesign(StatusArea));
     for (Direction direction : AllDirections) {
         auto& wasLit = litBefore_[static_cast<std::size_t>(index(direction))];
         const PadLook look = frame.pads[static_cast<std::size_t>(index(direction))];

@@ -40,7 +40,9 @@ struct Playback {
 
 class PadWatcher {
 public:
-    PadWatcher(XDriver& driver, Window window);
+    // `scale`: the window is drawn that many times its design size.
+    PadWatcher(XDriver& driver, Window window, int scale = 1);
+    int scale() const { return scale_; }
 
     // One look at the window; rest-to-lit changes since the last look are notes.
     // It reads only the probe pixels and the status, so polling it often leaves
@@ -59,8 +61,12 @@ public:
     bool waitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout);
 
 private:
+    // The design area, read from the scaled window one pixel per design pixel.
+    Screenshot captureDesign(const Rect& area);
+
     XDriver& driver_;
     Window window_;
+    int scale_;
     std::array<bool, 4> litBefore_{};
     std::vector<Direction> pending_;
 };

@@ -7,13 +7,17 @@ Player::Player(XDriver& driver, Window window, PadWatcher& watcher)
 
 void Player::startWithKey(unsigned long keysym) { driver_.pressKey(keysym); }
 
-void Player::startWithClick() { driver_.click(window_, centreX(StartPicture), centreY(StartPicture), Button1); }
+void Player::startWithClick() {
+    const int scale = watcher_.scale();
+    driver_.click(window_, centreX(StartPicture) * scale, centreY(StartPicture) * scale, Button1);
+}
 
 bool Player::answer(Direction direction, Hand hand) {
     if (hand == Hand::Keys)
         driver_.pressKey(pad(direction).keysym);
     else
-        driver_.click(window_, centreX(pad(direction).area), centreY(pad(direction).area), Button1);
+        driver_.click(window_, centreX(pad(direction).area) * watcher_.scale(),
+                      centreY(pad(direction).area) * watcher_.scale(), Button1);
     const bool lit = watcher_.waitUntil([&](const PadFrame& frame) { return frame.lit(direction); }, ShortWait);
     const bool rested = watcher_.waitUntil([](const PadFrame& frame) { return frame.allResting(); }, ShortWait);
     watcher_.takeNotes();

@@ -11,9 +11,9 @@ namespace pellamo::e2e {
 
 class XvfbSession {
 public:
-    // Starts Xvfb (320 x 240) on a free display and returns once it accepts connections.
-    // Throws std::runtime_error when it cannot.
-    XvfbSession();
+    // Starts Xvfb (320 x 240 unless told) on a free display and returns once it accepts
+    // connections. Throws std::runtime_error when it cannot.
+    explicit XvfbSession(int width = 320, int height = 240);
     ~XvfbSession();
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;

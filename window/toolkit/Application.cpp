@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DesktopScale.h"
 #include "DisplayCheck.h"
 #include "Form.h"
 #include "LabelFont.h"
@@ -51,8 +52,8 @@ Application::Application()
 
 Application::~Application()
 {
-    labelFont_.reset();
-    messageFont_.reset();
+    labelFonts_.clear();
+    messageFonts_.clear();
     SDL_Quit();
 }
 
@@ -61,20 +62,44 @@ void Application::SetTitle(std::string_view title)
     title_.assign(title);
 }
 
-TTF_Font* Application::LabelFont()
+TTF_Font* Application::LabelFont(int scale)
 {
-    if (!labelFont_) {
-        labelFont_ = std::make_unique<toolkit::LabelFont>();
+    auto& font = labelFonts_[scale];
+    if (!font) {
+        font = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_BOLD, LabelFontPixels * scale);
     }
-    return labelFont_->Get();
+    return font->Get();
 }
 
-TTF_Font* Application::MessageFont()
+TTF_Font* Application::MessageFont(int scale)
 {
-    if (!messageFont_) {
-        messageFont_ = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_NORMAL);
+    auto& font = messageFonts_[scale];
+    if (!font) {
+        font = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_NORMAL, LabelFontPixels * scale);
     }
-    return messageFont_->Get();
+    return font->Get();
+}
+
+const DesktopScaleHints& Application::ScaleHints(SDL_Window* window)
+{
+    if (scaleHints_) {
+        return *scaleHints_;
+    }
+    if (window == nullptr && !forms_.empty()) {
+        window = forms_.front()->Window();
+    }
+    if (window != nullptr) {
+        scaleHints_ = ReadDesktopScaleHints(window);
+        return *scaleHints_;
+    }
+    // Only an error box before any window gets here; the X resources are
+    // reached through a window, so a hidden one is made for the moment.
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    scaleHints_ = ReadDesktopScaleHints(probe);
+    if (probe != nullptr) {
+        SDL_DestroyWindow(probe);
+    }
+    return *scaleHints_;
 }
 
 template <class Handler>

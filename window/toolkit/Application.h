@@ -8,11 +8,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ScaleChoice.h"
 
 namespace pellamo::toolkit {
 
@@ -54,11 +57,17 @@ public:
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 
-    // The font shared by all labels, opened the first time a label needs it;
-    // throws std::runtime_error naming the package to install if it is missing.
-    TTF_Font* LabelFont();
+    // The font shared by all labels at 12 x scale pixels, opened the first
+    // time a label needs it; throws std::runtime_error naming the package to
+    // install if it is missing.
+    TTF_Font* LabelFont(int scale = 1);
     // The same family, upright, for the error box; the same error when missing.
-    TTF_Font* MessageFont();
+    TTF_Font* MessageFont(int scale = 1);
+
+    // What the desktop says about its scale, read once from the display of
+    // the given window (or of any form's) and kept, so that every window of
+    // the game agrees.
+    const DesktopScaleHints& ScaleHints(SDL_Window* window = nullptr);
 
 private:
     friend class Form;
@@ -78,8 +87,10 @@ private:
     bool terminated_ = false;
     Form* mainForm_ = nullptr;
     std::vector<Form*> forms_;
-    std::unique_ptr<toolkit::LabelFont> labelFont_;
-    std::unique_ptr<toolkit::LabelFont> messageFont_;
+    // By scale; in practice one entry each.
+    std::map<int, std::unique_ptr<toolkit::LabelFont>> labelFonts_;
+    std::map<int, std::unique_ptr<toolkit::LabelFont>> messageFonts_;
+    std::optional<DesktopScaleHints> scaleHints_;
     std::uint64_t timerPass_ = 0;
 };
 

@@ -21,7 +21,7 @@ void Button::Attached()
     if (form == nullptr) {
         return;
     }
-    SDL_Surface* surface = RenderMessageText(form->App().MessageFont(), caption_, INT_MAX);
+    SDL_Surface* surface = RenderMessageText(form->App().MessageFont(form->Scale()), caption_, INT_MAX);
     textWidth_ = surface->w;
     textHeight_ = surface->h;
     try {
@@ -40,14 +40,21 @@ void Button::Attached()
 
 void Button::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
 {
+    const Form* form = Owner();
+    if (form == nullptr) {
+        return;
+    }
     SDL_Renderer* target = renderer.get();
-    const SDL_Rect face{Left, Top, Width, Height};
-    SDL_SetRenderDrawColor(target, Face.r, Face.g, Face.b, Face.a);
-    SDL_RenderFillRect(target, &face);
+    // A border one design pixel wide, however large the form is drawn.
+    const int border = form->Scale();
+    const SDL_Rect face = form->ToPixels(Left, Top, Width, Height);
+    const SDL_Rect inside{face.x + border, face.y + border, face.w - 2 * border, face.h - 2 * border};
     SDL_SetRenderDrawColor(target, Border.r, Border.g, Border.b, Border.a);
-    SDL_RenderDrawRect(target, &face);
+    SDL_RenderFillRect(target, &face);
+    SDL_SetRenderDrawColor(target, Face.r, Face.g, Face.b, Face.a);
+    SDL_RenderFillRect(target, &inside);
     if (SDL_Texture* texture = text_.For(renderer)) {
-        const SDL_Rect where{Left + (Width - textWidth_) / 2, Top + (Height - textHeight_) / 2, textWidth_,
+        const SDL_Rect where{face.x + (face.w - textWidth_) / 2, face.y + (face.h - textHeight_) / 2, textWidth_,
                              textHeight_};
         SDL_RenderCopy(target, texture, nullptr, &where);
     }

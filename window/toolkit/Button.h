@@ -24,7 +24,7 @@ protected:
 private:
     std::string caption_;
     RendererTexture text_;
-    int textWidth_ = 0, textHeight_ = 0;
+    int textWidth_ = 0, textHeight_ = 0;  // in physical pixels
 };
 
 }  // namespace pellamo::toolkit

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Art.h"
+#include "DesktopScale.h"
 #include "MessageText.h"
 
 #include <algorithm>
@@ -12,20 +13,8 @@ namespace {
 
 constexpr int IconSize = 32;
 constexpr int TextLeft = ErrorBox::Margin + IconSize + ErrorBox::Margin;
-
-// The usable area of the display the window is on, or of the first one.
-SDL_Rect UsableBounds(SDL_Window* window)
-{
-    int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
-    if (display < 0) {
-        display = 0;
-    }
-    SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
-        SDL_GetDisplayBounds(display, &bounds);
-    }
-    return bounds;
-}
+// The smallest box: one line of text beside the icon, and the button.
+constexpr int MinimumHeight = ErrorBox::Margin + IconSize + ErrorBox::Margin + ErrorBox::ButtonHeight + ErrorBox::Margin;
 
 bool IsShown(const Form* form)
 {
@@ -37,27 +26,48 @@ bool IsShown(const Form* form)
 struct ErrorBox::Layout {
     // Freed here unless the Text picture has taken it.
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> text{nullptr, SDL_FreeSurface};
+    int scale = 1;
+    // In design pixels, like the main window's.
     int width = 0, height = 0;
     int textTop = 0;
     int buttonTop = 0;
 };
 
-ErrorBox::Layout ErrorBox::Measure(Application& app, std::string_view message, const Form* owner)
+// The box at one scale: the text drawn at that scale's font size, the rest
+// in design pixels around it.
+ErrorBox::Layout ErrorBox::MeasureAt(Application& app, std::string_view message, SDL_Rect screen, int scale)
 {
     // Narrow screens get a narrower box, so that it still fits on them.
-    const SDL_Rect screen = UsableBounds(IsShown(owner) ? owner->Window() : nullptr);
-    const int roomForText = screen.w > 0 ? screen.w - TextLeft - Margin : MaximumTextWidth;
+    const int roomForText = screen.w > 0 ? screen.w / scale - TextLeft - Margin : MaximumTextWidth;
     const int wrapWidth = std::clamp(roomForText, IconSize, MaximumTextWidth);
 
     Layout layout;
-    layout.text.reset(RenderMessageText(app.MessageFont(), message, wrapWidth));
-    const int textHeight = layout.text->h;
+    layout.scale = scale;
+    layout.text.reset(RenderMessageText(app.MessageFont(scale), message, wrapWidth * scale));
+    const int textWidth = (layout.text->w + scale - 1) / scale;
+    const int textHeight = (layout.text->h + scale - 1) / scale;
     const int rowHeight = std::max(IconSize, textHeight);
     layout.textTop = Margin + (rowHeight - textHeight) / 2;
     layout.buttonTop = Margin + rowHeight + Margin;
-    layout.width = std::max({MinimumWidth, TextLeft + layout.text->w + Margin, ButtonWidth + 2 * Margin});
+    layout.width = std::max({MinimumWidth, TextLeft + textWidth + Margin, ButtonWidth + 2 * Margin});
     layout.height = layout.buttonTop + ButtonHeight + Margin;
     return layout;
+}
+
+// The owner's scale (else the desktop's), or the largest smaller one at
+// which the whole box fits on the screen.
+ErrorBox::Layout ErrorBox::Measure(Application& app, std::string_view message, const Form* owner)
+{
+    const SDL_Rect screen = UsableBounds(IsShown(owner) ? owner->Window() : nullptr);
+    const int wanted = owner != nullptr ? owner->Scale() : WantedScale(app.ScaleHints());
+    int scale = FittingScale(wanted, {MinimumWidth, MinimumHeight}, {screen.w, screen.h});
+    for (;; --scale) {
+        Layout layout = MeasureAt(app, message, screen, scale);
+        const bool fits = layout.width * scale <= screen.w && layout.height * scale <= screen.h;
+        if (scale == 1 || fits) {
+            return layout;
+        }
+    }
 }
 
 ErrorBox::ErrorBox(Application& app, std::string_view message, const Form* owner)
@@ -66,9 +76,9 @@ ErrorBox::ErrorBox(Application& app, std::string_view message, const Form* owner
 }
 
 ErrorBox::ErrorBox(Application& app, Layout&& layout, const Form* owner)
-    : Form(app, layout.width, layout.height, app.Title(), FormKind::Dialog), owner_(owner)
+    : Form(app, layout.width, layout.height, app.Title(), FormKind::Dialog, layout.scale), owner_(owner)
 {
-    Text.Take(layout.text.release());
+    Text.Take(layout.text.release(), layout.scale);
     Text.Left = TextLeft;
     Text.Top = layout.textTop;
     const art::Blob stop = art::StopPicture();

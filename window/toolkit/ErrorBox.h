@@ -2,6 +2,7 @@
 // in a small dialog of its own, sized to the message and placed over the
 // window it belongs to (or the middle of the screen), always wholly on it.
 // Drawn by this toolkit, so it needs no X core fonts and no dialog program.
+// On a scaled desktop it is drawn at the same scale as the game's window.
 #pragma once
 
 #include "Button.h"
@@ -42,6 +43,7 @@ private:
     struct Layout;
     ErrorBox(Application& app, Layout&& layout, const Form* owner);
     static Layout Measure(Application& app, std::string_view message, const Form* owner);
+    static Layout MeasureAt(Application& app, std::string_view message, SDL_Rect screen, int scale);
     SDL_Point Placement() const;
 
     const Form* owner_;

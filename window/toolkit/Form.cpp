@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Bitmap.h"
+#include "DesktopScale.h"
 #include "DialogFrame.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ namespace {
 
 }  // namespace
 
-Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind)
+Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind,
+           int scale)
     : app_(app), caption_(caption)
 {
     // Pixel art must stay sharp if the window is ever scaled.
@@ -30,7 +32,8 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     if (std::string_view(SDL_GetCurrentVideoDriver()) != "wayland") {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    // On Wayland this asks for a buffer at the output's scale; X11 ignores it.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (kind == FormKind::Dialog) {
         // Read by SDL's X11 driver when it creates the window.
         SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -44,6 +47,18 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     if (window_ == nullptr) {
         ThrowSdl("Could not create the window");
     }
+    if (!ScaledByCompositor()) {
+        // The desktop's settings are reached through the window's display,
+        // so the window is made first and enlarged while still hidden.
+        const SDL_Rect usable = UsableBounds(window_);
+        const int wanted = scale > 0 ? scale
+                                     : ChooseScale(app_.ScaleHints(window_), {clientWidth, clientHeight},
+                                                   {usable.w, usable.h});
+        if (wanted > 1) {
+            SDL_SetWindowSize(window_, clientWidth * wanted, clientHeight * wanted);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
     AskForDialogFrame(window_);
     // The software renderer starts at once and needs no GPU; a 145x145 window
     // is far too small to need more.
@@ -54,7 +69,13 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
         throw std::runtime_error("Could not create the renderer: " + reason);
     }
     renderer_.reset(renderer, SDL_DestroyRenderer);
-    SDL_RenderSetLogicalSize(renderer, clientWidth, clientHeight);
+    // Whoever enlarged the window, the pixels it really has decide the scale.
+    int pixelWidth = clientWidth, pixelHeight = clientHeight;
+    SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
+    scale_ = std::max(1, std::min(pixelWidth / std::max(1, clientWidth), pixelHeight / std::max(1, clientHeight)));
+    int windowWidth = clientWidth, windowHeight = clientHeight;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    pointerScale_ = std::max(1, windowWidth / std::max(1, clientWidth));
     app_.forms_.push_back(this);
 }
 
@@ -139,8 +160,11 @@ void Form::SetCaption(std::string_view utf8)
 void Form::SetIcon(const unsigned char* bmp, std::size_t size)
 {
     SDL_Surface* icon = DecodeBmpSurface(bmp, size);
-    SDL_SetWindowIcon(window_, icon);
+    // The desktop shows the icon beside other programs' scaled ones.
+    SDL_Surface* scaled = ScaledNearest(icon, scale_);
     SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(window_, scaled);
+    SDL_FreeSurface(scaled);
 }
 
 void Form::Show()

@@ -26,9 +26,11 @@ enum class FormKind { Main, Dialog };
 class Form {
 public:
     // The window starts hidden, centred, not resizable, with a client area of
-    // exactly clientWidth x clientHeight logical pixels.
+    // exactly clientWidth x clientHeight design pixels, each drawn as a square
+    // of Scale() x Scale() physical pixels. The scale is the desktop's (see
+    // ScaleChoice.h) unless `scale` fixes it.
     Form(Application& app, int clientWidth, int clientHeight, std::string_view caption,
-         FormKind kind = FormKind::Main);
+         FormKind kind = FormKind::Main, int scale = 0);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
     virtual ~Form();
@@ -61,6 +63,14 @@ public:
     void Invalidate() { needsRepaint_ = true; }
     bool NeedsRepaint() const { return needsRepaint_; }
 
+    // Physical pixels per design pixel, 1 or more. Controls keep design
+    // units; they draw through ToPixels.
+    int Scale() const { return scale_; }
+    SDL_Rect ToPixels(int left, int top, int width, int height) const
+    {
+        return {left * scale_, top * scale_, width * scale_, height * scale_};
+    }
+
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_.get(); }
     const std::shared_ptr<SDL_Renderer>& SharedRenderer() const { return renderer_; }
@@ -74,6 +84,8 @@ private:
     void MouseDown(const SDL_MouseButtonEvent& press);
     void MouseUp(const SDL_MouseButtonEvent& release);
     Control* TopmostAt(int x, int y) const;
+    // A pointer position in the window's coordinates, in design pixels.
+    SDL_Point ToDesign(int x, int y) const;
     template <class Item>
     bool Adopt(Item& item, std::vector<Item*>& items);
 
@@ -87,6 +99,10 @@ private:
     // released, even if the pointer has left it.
     std::array<Control*, 8> mouseCapture_{};
     bool needsRepaint_ = true;
+    int scale_ = 1;
+    // Window coordinates per design pixel: the scale on X11, where the window
+    // itself is enlarged; 1 on Wayland, where the compositor enlarges it.
+    int pointerScale_ = 1;
 };
 
 }  // namespace pellamo::toolkit

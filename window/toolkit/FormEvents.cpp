@@ -42,17 +42,26 @@ Control* Form::TopmostAt(int x, int y) const
     return nullptr;
 }
 
-// SDL_RenderSetLogicalSize has already turned the event's window coordinates
-// into logical ones, so they can be compared with the controls directly.
+// Rounds towards minus infinity, so that a release left of or above the
+// window (the pointer is held while a button is down) stays outside.
+SDL_Point Form::ToDesign(int x, int y) const
+{
+    const auto floorDiv = [](int value, int divisor) {
+        return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+    };
+    return {floorDiv(x, pointerScale_), floorDiv(y, pointerScale_)};
+}
+
 void Form::MouseDown(const SDL_MouseButtonEvent& press)
 {
     if (press.button >= mouseCapture_.size()) {
         return;
     }
-    Control* target = TopmostAt(press.x, press.y);
+    const SDL_Point at = ToDesign(press.x, press.y);
+    Control* target = TopmostAt(at.x, at.y);
     mouseCapture_[press.button] = target;
     if (target != nullptr && target->OnMouseDown) {
-        target->OnMouseDown(press.button, press.x - target->Left, press.y - target->Top);
+        target->OnMouseDown(press.button, at.x - target->Left, at.y - target->Top);
     }
 }
 
@@ -63,7 +72,8 @@ void Form::MouseUp(const SDL_MouseButtonEvent& release)
     }
     Control* target = std::exchange(mouseCapture_[release.button], nullptr);
     if (target != nullptr && target->OnMouseUp) {
-        target->OnMouseUp(release.button, release.x - target->Left, release.y - target->Top);
+        const SDL_Point at = ToDesign(release.x, release.y);
+        target->OnMouseUp(release.button, at.x - target->Left, at.y - target->Top);
     }
 }
 

@@ -20,10 +20,11 @@ void Label::SetCaption(std::string_view utf8)
     Invalidate();
 }
 
-Label::Rendered* Label::Find(const std::shared_ptr<SDL_Renderer>& renderer)
+Label::Rendered* Label::Find(const std::shared_ptr<SDL_Renderer>& renderer, int scale)
 {
     for (Rendered& entry : rendered_) {
-        if (entry.lastUsed != 0 && entry.text == caption_ && entry.texture.For(renderer) != nullptr) {
+        if (entry.lastUsed != 0 && entry.text == caption_ && entry.scale == scale &&
+            entry.texture.For(renderer) != nullptr) {
             return &entry;
         }
     }
@@ -48,15 +49,19 @@ void Label::Attached()
     if (form == nullptr) {
         return;
     }
-    TTF_Font* font = form->App().LabelFont();
+    // The text is rasterised at the form's scale, so it stays sharp; the
+    // label's own size stays in design pixels, rounded up to cover the text.
+    const int scale = form->Scale();
+    const auto designPixels = [scale](int physical) { return (physical + scale - 1) / scale; };
+    TTF_Font* font = form->App().LabelFont(scale);
     if (caption_.empty()) {
         // SDL_ttf refuses to render nothing; an empty label is simply line-high.
         shown_ = nullptr;
         Width = 0;
-        Height = TTF_FontHeight(font);
+        Height = designPixels(TTF_FontHeight(font));
         return;
     }
-    Rendered* entry = Find(form->SharedRenderer());
+    Rendered* entry = Find(form->SharedRenderer(), scale);
     if (entry == nullptr) {
         // Solid rather than Blended: at 12 px the anti-aliased bold comes out
         // blurred, while Solid gives the crisp bitmap look of the original font.
@@ -77,26 +82,30 @@ void Label::Attached()
             throw;
         }
         entry->text.assign(caption_);
+        entry->scale = scale;
         entry->width = surface->w;
         entry->height = surface->h;
         SDL_FreeSurface(surface);
     }
     entry->lastUsed = ++useClock_;
     shown_ = entry;
-    Width = entry->width;
-    Height = entry->height;
+    Width = designPixels(entry->width);
+    Height = designPixels(entry->height);
 }
 
 void Label::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
 {
-    if (shown_ == nullptr) {
+    const Form* form = Owner();
+    if (shown_ == nullptr || form == nullptr) {
         return;
     }
     SDL_Texture* texture = shown_->texture.For(renderer);
     if (texture == nullptr) {
         return;
     }
-    const SDL_Rect where{Left, Top, shown_->width, shown_->height};
+    SDL_Rect where = form->ToPixels(Left, Top, 0, 0);
+    where.w = shown_->width;
+    where.h = shown_->height;
     SDL_RenderCopy(renderer.get(), texture, nullptr, &where);
 }
 

@@ -33,12 +33,13 @@ private:
     struct Rendered {
         std::string text;
         RendererTexture texture;
-        int width = 0, height = 0;
+        int scale = 1;               // the form's scale it was drawn for
+        int width = 0, height = 0;  // in physical pixels
         std::uint64_t lastUsed = 0;  // 0: the slot is free
     };
     static constexpr std::size_t KeptTexts = 4;
 
-    Rendered* Find(const std::shared_ptr<SDL_Renderer>& renderer);
+    Rendered* Find(const std::shared_ptr<SDL_Renderer>& renderer, int scale);
     Rendered& LeastRecentlyUsed();
 
     std::string caption_;

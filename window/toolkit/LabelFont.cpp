@@ -14,7 +14,7 @@ namespace {
 
 }  // namespace
 
-LabelFont::LabelFont(const FontRequest& request, int style)
+LabelFont::LabelFont(const FontRequest& request, int style, int pixels)
 {
     auto found = FindFont(request);
     if (!found) {
@@ -25,7 +25,7 @@ LabelFont::LabelFont(const FontRequest& request, int style)
     if (TTF_Init() != 0) {
         throw std::runtime_error(std::string("Could not start SDL_ttf: ") + TTF_GetError());
     }
-    font_ = TTF_OpenFontIndex(file_.path.c_str(), LabelFontPixels, file_.index);
+    font_ = TTF_OpenFontIndex(file_.path.c_str(), pixels, file_.index);
     if (font_ == nullptr) {
         const std::string reason = TTF_GetError();
         TTF_Quit();

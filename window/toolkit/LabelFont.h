@@ -21,8 +21,11 @@ class LabelFont {
 public:
     // Finds and opens the font; throws std::runtime_error carrying
     // MissingLabelFontMessage when no acceptable font exists or opens. The
-    // labels are bold; the error box writes the same family upright.
-    explicit LabelFont(const FontRequest& request = LabelFontRequest(), int style = TTF_STYLE_BOLD);
+    // labels are bold; the error box writes the same family upright. On a
+    // scaled screen the font is opened at the scaled size, so the glyphs are
+    // drawn sharp at that size rather than enlarged.
+    explicit LabelFont(const FontRequest& request = LabelFontRequest(), int style = TTF_STYLE_BOLD,
+                       int pixels = LabelFontPixels);
     LabelFont(const LabelFont&) = delete;
     LabelFont& operator=(const LabelFont&) = delete;
     ~LabelFont();

@@ -12,11 +12,11 @@ void Picture::LoadBmp(const unsigned char* data, std::size_t size)
     Show(Bitmap::Decode(data, size));
 }
 
-void Picture::Take(SDL_Surface* surface)
+void Picture::Take(SDL_Surface* surface, int drawnAt)
 {
     std::shared_ptr<Bitmap> bitmap;
     try {
-        bitmap = std::make_shared<Bitmap>(surface);
+        bitmap = std::make_shared<Bitmap>(surface, drawnAt);
     } catch (...) {
         SDL_FreeSurface(surface);
         throw;
@@ -47,17 +47,20 @@ void Picture::Attached()
     // Build the texture now, while the game is setting up, rather than in the
     // middle of a key press the first time the picture is drawn.
     if (bitmap_ != nullptr && Owner() != nullptr) {
-        bitmap_->TextureFor(Owner()->SharedRenderer());
+        bitmap_->TextureFor(Owner()->SharedRenderer(), Owner()->Scale());
     }
 }
 
 void Picture::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
 {
-    if (bitmap_ == nullptr) {
+    const Form* form = Owner();
+    if (bitmap_ == nullptr || form == nullptr) {
         return;
     }
-    const SDL_Rect where{Left, Top, bitmap_->Width(), bitmap_->Height()};
-    SDL_RenderCopy(renderer.get(), bitmap_->TextureFor(renderer), nullptr, &where);
+    SDL_Texture* texture = bitmap_->TextureFor(renderer, form->Scale());
+    SDL_Rect where = form->ToPixels(Left, Top, 0, 0);
+    SDL_QueryTexture(texture, nullptr, nullptr, &where.w, &where.h);
+    SDL_RenderCopy(renderer.get(), texture, nullptr, &where);
 }
 
 }  // namespace pellamo::toolkit

@@ -14,9 +14,10 @@ class Picture : public Control {
 public:
     // Decodes a BMP held in memory; throws std::runtime_error on bad data.
     void LoadBmp(const unsigned char* data, std::size_t size);
-    // Shows a surface made elsewhere (rendered text, say); the picture takes
-    // it over and frees it, also when this throws.
-    void Take(SDL_Surface* surface);
+    // Shows a surface made elsewhere (rendered text, say), drawn at `drawnAt`
+    // pixels per design pixel; the picture takes it over and frees it, also
+    // when this throws.
+    void Take(SDL_Surface* surface, int drawnAt = 1);
     // Show the same bitmap as `source`; the decoded pixels are shared, not copied.
     void Assign(const Picture& source);
     // True until a bitmap is loaded or assigned; an empty picture draws nothing.

@@ -115,25 +115,5 @@ TEST_F(MouseTest, LoopRepaintsWhatAPressChanged)
     EXPECT_EQ(Snapshot(form).At(5, 5), White);
 }
 
-// When the window is shown larger than its logical size, presses are still
-// reported in logical (145x145) coordinates.
-TEST_F(MouseTest, ScaledWindowReportsLogicalCoordinates)
-{
-    Picture target;
-    target.Left = 100;
-    target.Top = 100;
-    target.Width = 10;
-    target.Height = 10;
-    std::vector<std::pair<int, int>> presses;
-    target.OnMouseDown = [&](int, int x, int y) { presses.emplace_back(x, y); };
-    form.Add(target);
-    SDL_SetWindowSize(form.Window(), 290, 290);
-    app.ProcessPending();
-
-    PushMouse(form, SDL_MOUSEBUTTONDOWN, LeftButton, 210, 206);
-    app.ProcessPending();
-    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{{5, 3}}));
-}
-
 }  // namespace
 }  // namespace pellamo::toolkit::testing

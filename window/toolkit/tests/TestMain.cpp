@@ -1,5 +1,6 @@
 // The toolkit tests draw into SDL's offscreen driver so they need no display.
-// DISPLAY and WAYLAND_DISPLAY are cleared so nothing opens on a real screen;
+// DISPLAY and WAYLAND_DISPLAY are cleared so nothing opens on a real screen,
+// and GDK_SCALE so the forms are drawn at scale 1 unless a test asks;
 // error boxes open offscreen, and the fixture closes them (TestSupport.h).
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    // A developer's own desktop scale must not change what the tests draw.
+    unsetenv("GDK_SCALE");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
