@@ -1,8 +1,8 @@
 // Input to sound: the time from PadSounds::Play(d) until the sound room hands
 // the audio device the first buffer that is not silent, plus that buffer's
 // length, since the device plays a buffer only after it has the whole of it.
-// The buffer is seen through PadSounds::SetOutputObserver, which runs on SDL's
-// audio thread right after the room's callback has filled the buffer.
+// The buffer is seen through the sound room's output tap (AudioOutputTap.h),
+// which runs on SDL's audio thread right after the room's callback has filled it.
 //   bench_sound_latency --sounds DIR --plays N
 // Run with SDL_AUDIODRIVER=dummy (or disk): both pace the buffers in real time.
 #include <SDL.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Args.h"
+#include "AudioOutputTap.h"
 #include "MixerFormat.h"
 #include "PadSounds.h"
 #include "Stats.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
 
     pellamo::sound::PadSounds sounds;
     sounds.OpenDevice();
-    if (sounds.Silent()) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {  // the room stops SDL audio when no device opens
         std::fprintf(stderr, "bench_sound_latency: no audio device: %s\n", SDL_GetError());
         return 1;
     }
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     const int channels = pellamo::sound::MixerChannels;
     const SDL_AudioFormat format = pellamo::sound::MixerSampleFormat;
     BufferWatch watch;
-    sounds.SetOutputObserver(WatchFilledBuffer, &watch);
+    pellamo::sound::testing::WatchAudioOutput(WatchFilledBuffer, &watch);
 
     std::vector<double> toFirstBuffer;
     for (long i = 0; i < plays; ++i) {
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
         }
         toFirstBuffer.push_back(static_cast<double>(heard - start) / 1e6);
     }
-    sounds.SetOutputObserver(nullptr, nullptr);
+    pellamo::sound::testing::WatchAudioOutput(nullptr, nullptr);
 
     const int bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     const int bufferFrames = bytesPerFrame > 0 ? watch.bufferBytes.load() / bytesPerFrame : 0;

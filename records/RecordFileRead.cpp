@@ -2,8 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
+#include "ReadUpTo.h"
 #include "RecordFileIo.h"
 #include "UniqueFd.h"
 
@@ -25,18 +24,7 @@ std::optional<std::size_t> ReadRecordFile(const std::filesystem::path& path, Rec
 
     // A short read is not an error: whatever arrived is used and the rest of
     // the value keeps what the caller had.
-    std::size_t count = 0;
-    while (count < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + count, bytes.size() - count);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        count += static_cast<std::size_t>(got);
-    }
-    return count;
+    return ReadUpTo(file.Get(), bytes.data(), bytes.size());
 }
 
 }  // namespace pellamo::records

@@ -78,12 +78,6 @@ void AudioDevice::Stop() {
     finished_.store(true);
 }
 
-void AudioDevice::SetObserver(OutputObserver observer, void* context) {
-    const DeviceLock lock(id_);
-    observer_ = observer;
-    observerContext_ = context;
-}
-
 void SDLCALL AudioDevice::Fill(void* self, Uint8* stream, int bytes) {
     auto& device = *static_cast<AudioDevice*>(self);
     const std::size_t length = static_cast<std::size_t>(bytes);
@@ -99,7 +93,6 @@ void SDLCALL AudioDevice::Fill(void* self, Uint8* stream, int bytes) {
     }
     // Signed 16-bit silence is all zeros.
     std::memset(stream + copied, 0, length - copied);
-    if (device.observer_ != nullptr) device.observer_(stream, bytes, device.observerContext_);
 }
 
 }  // namespace pellamo::sound

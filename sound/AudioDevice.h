@@ -11,9 +11,6 @@
 
 namespace pellamo::sound {
 
-// Sees every buffer right after the callback has filled it, on SDL's audio thread.
-using OutputObserver = void (*)(const void* samples, int bytes, void* context);
-
 class AudioDevice {
 public:
     AudioDevice() = default;
@@ -38,8 +35,6 @@ public:
     // or when nothing was started.
     bool Finished() const { return finished_.load(); }
 
-    void SetObserver(OutputObserver observer, void* context);
-
 private:
     static void SDLCALL Fill(void* self, Uint8* stream, int bytes);
 
@@ -48,8 +43,6 @@ private:
     const std::uint8_t* playing_ = nullptr;
     std::size_t playingBytes_ = 0;
     std::size_t position_ = 0;
-    OutputObserver observer_ = nullptr;
-    void* observerContext_ = nullptr;
     std::atomic<bool> finished_{true};
 };
 

@@ -66,10 +66,4 @@ void PadSounds::Play(int direction) {
     device_->Stop();
 }
 
-bool PadSounds::Silent() const { return silent_; }
-
-void PadSounds::SetOutputObserver(void (*observer)(const void* samples, int bytes, void* context), void* context) {
-    device_->SetObserver(observer, context);
-}
-
 }  // namespace pellamo::sound

@@ -29,13 +29,6 @@ public:
     // Stops any sound, then plays the direction's file (or the fallback tone)
     // to its end before returning. A pending SDL_QUIT cuts it short.
     void Play(int direction);
-    // True when the last attempt to open a device failed.
-    bool Silent() const;
-
-    // For the benchmarks: observer sees each buffer (interleaved stereo 16-bit
-    // at 44100 Hz) right after it is filled, on SDL's audio thread, until it
-    // is replaced; nullptr removes it. It outlives CloseDevice.
-    void SetOutputObserver(void (*observer)(const void* samples, int bytes, void* context), void* context);
 
 private:
     std::unique_ptr<AudioDevice> device_;

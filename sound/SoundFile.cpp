@@ -48,6 +48,4 @@ std::vector<std::uint8_t> SoundFile::ReadAll() const {
     return bytes;
 }
 
-std::vector<std::uint8_t> ReadSoundFile(const char* fileName) { return SoundFile(fileName).ReadAll(); }
-
 }  // namespace pellamo::sound

@@ -44,8 +44,4 @@ private:
     FileIdentity identity_;
 };
 
-// The whole file, or nothing when it is missing, is not a regular file, is
-// empty or is larger than MaxSoundFileBytes.
-std::vector<std::uint8_t> ReadSoundFile(const char* fileName);
-
 }  // namespace pellamo::sound

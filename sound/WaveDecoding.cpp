@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -14,8 +13,6 @@
 namespace pellamo::sound {
 
 namespace {
-
-std::atomic<unsigned> decodeCount{0};
 
 // Only RIFF/WAVE goes to the decoder, so that stray bytes are never guessed
 // at and turned into noise.
@@ -80,7 +77,6 @@ std::optional<std::vector<std::int16_t>> ConvertToDeviceFormat(const SDL_AudioSp
 // decoded is checked again before it is converted, so that no file, whatever
 // it claims or holds, costs more than a few MiB or plays for minutes.
 std::optional<std::vector<std::int16_t>> DecodeWave(std::vector<std::uint8_t> bytes) {
-    ++decodeCount;
     const std::optional<WaveShape> shape = ReadWaveShape(bytes);
     if (!shape || !IsPlayableShape(*shape)) return std::nullopt;
     SDL_RWops* reader = OpenWave(bytes);
@@ -108,7 +104,5 @@ std::uint32_t SamplesMilliseconds(const std::vector<std::int16_t>& samples) {
     const std::uint64_t frames = samples.size() / MixerChannels;
     return static_cast<std::uint32_t>(frames * 1000 / MixerRate);
 }
-
-unsigned WaveDecodeCount() { return decodeCount.load(); }
 
 }  // namespace pellamo::sound

@@ -17,8 +17,4 @@ std::optional<std::vector<std::int16_t>> DecodeWave(std::vector<std::uint8_t> by
 // How long samples in the device format last, in whole milliseconds.
 std::uint32_t SamplesMilliseconds(const std::vector<std::int16_t>& samples);
 
-// How many times DecodeWave has run in this process, so that tests can tell
-// a cached sound from one decoded again.
-unsigned WaveDecodeCount();
-
 }  // namespace pellamo::sound

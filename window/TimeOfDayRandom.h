@@ -1,10 +1,11 @@
-// The round's random directions: reseeded from the time of day in
-// milliseconds at each round start, drawn uniformly from 0 to 3.
+// The round's random directions, reseeded from the wall clock: the game's
+// own generator, given the time of day at each round start.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <random>
+
+#include "RoundRandom.h"
 
 namespace pellamo {
 
@@ -12,17 +13,13 @@ class TimeOfDayRandom {
 public:
     void Reseed() {
         using namespace std::chrono;
-        const auto sinceEpoch = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
-        const auto millisecondOfDay = sinceEpoch.count() % (24LL * 60 * 60 * 1000);
-        engine_.seed(static_cast<std::uint32_t>(millisecondOfDay));
+        random_.Reseed(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     }
 
-    std::int16_t Direction() {
-        return static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 3)(engine_));
-    }
+    std::int16_t Direction() { return random_.Direction(); }
 
 private:
-    std::mt19937 engine_;
+    RoundRandom random_;
 };
 
 }  // namespace pellamo

@@ -22,7 +22,9 @@ class FakeHost : public GameHost {
 public:
     std::vector<std::string> calls;
     std::array<bool, 5> enabled{};            // index 1..4
-    std::array<int, 5> interval{0, 125, 125, 100, 540};
+    // Index 1..4, starting from the window's design values.
+    std::array<int, 5> interval{0, DesignIntervals[0], DesignIntervals[1], DesignIntervals[2],
+                                DesignIntervals[3]};
     std::deque<std::int16_t> scriptedDirections;  // drawn first; then 0,1,2,3,0,...
     int nextDefaultDirection = 0;
     bool failSaves = false;

@@ -52,6 +52,22 @@ TEST(TempoTest, SpeedAboveTheTableKeepsTheDesignIntervals) {
     }
 }
 
+// The four interval calls of ApplyTempo at `speed`, from the product's table:
+// the rows themselves are checked against the published numbers above.
+Calls IntervalCalls(int speed) {
+    Calls calls;
+    for (int timer = TimerNoteOn; timer <= TimerWrong; ++timer) {
+        const int interval = TempoTable[static_cast<std::size_t>(speed)][static_cast<std::size_t>(timer - 1)];
+        calls.push_back("Interval " + std::to_string(timer) + " " + std::to_string(interval));
+    }
+    return calls;
+}
+
+Calls Concat(Calls first, const Calls& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 struct Press {
     const char* name;
     int speedBefore;
@@ -79,30 +95,25 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, SpeedButtonTest,
     ::testing::Values(
         Press{"SlowerFrom3", 3, true,
-              {"Label 6 ▲", "Label 8 4", "SaveSpeed 4", "Interval 1 150", "Interval 2 150",
-               "Interval 3 130", "Interval 4 580"},
+              Concat({"Label 6 ▲", "Label 8 4", "SaveSpeed 4"}, IntervalCalls(4)),
               4},
         Press{"FasterFrom3", 3, false,
-              {"Label 7 ▼", "Label 8 2", "SaveSpeed 2", "Interval 1 100", "Interval 2 100",
-               "Interval 3 100", "Interval 4 500"},
+              Concat({"Label 7 ▼", "Label 8 2", "SaveSpeed 2"}, IntervalCalls(2)),
               2},
         Press{"SlowerFrom0", 0, true,
-              {"Label 6 ▲", "Label 8 1", "SaveSpeed 1", "Interval 1 75", "Interval 2 75",
-               "Interval 3 85", "Interval 4 460"},
+              Concat({"Label 6 ▲", "Label 8 1", "SaveSpeed 1"}, IntervalCalls(1)),
               1},
         Press{"FasterAt0DoesNothing", 0, false, {}, 0},
         Press{"SlowerAt9DoesNothing", 9, true, {}, 9},
         Press{"FasterFrom9", 9, false,
-              {"Label 7 ▼", "Label 8 8", "SaveSpeed 8", "Interval 1 250", "Interval 2 250",
-               "Interval 3 190", "Interval 4 720"},
+              Concat({"Label 7 ▼", "Label 8 8", "SaveSpeed 8"}, IntervalCalls(8)),
               8},
         Press{"SlowerAbove9DoesNothing", 12, true, {}, 12},
         // Above the table the value still steps down and is saved, but the
         // intervals stay until it is back within the table.
         Press{"FasterFrom12", 12, false, {"Label 7 ▼", "Label 8 11", "SaveSpeed 11"}, 11},
         Press{"FasterFrom10", 10, false,
-              {"Label 7 ▼", "Label 8 9", "SaveSpeed 9", "Interval 1 275", "Interval 2 275",
-               "Interval 3 205", "Interval 4 760"},
+              Concat({"Label 7 ▼", "Label 8 9", "SaveSpeed 9"}, IntervalCalls(9)),
               9}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,7 +126,7 @@ TEST(SpeedButtons, EachPressOfADoubleClickCounts) {
         Label6MouseUp(state, host);
     }
     EXPECT_EQ(state.Speed, 5);
-    EXPECT_EQ(host.interval[4], 620);
+    EXPECT_EQ(host.interval[4], TempoTable[5][3]);
     EXPECT_EQ(host.labels[8], "5");
 }
 
@@ -126,8 +137,8 @@ TEST(SpeedButtons, FailedSaveStillAppliesTheTempoThenReports) {
     host.failSaves = true;
     Label6MouseDown(state, host);
     EXPECT_EQ(host.TakeCalls(),
-              (Calls{"Label 6 ▲", "Label 8 6", "SaveSpeed 6", "Interval 1 200", "Interval 2 200",
-                     "Interval 3 160", "Interval 4 640", "Error cannot write speed.bin"}));
+              Concat(Concat({"Label 6 ▲", "Label 8 6", "SaveSpeed 6"}, IntervalCalls(6)),
+                     {"Error cannot write speed.bin"}));
     EXPECT_EQ(state.Speed, 6);
 }
 

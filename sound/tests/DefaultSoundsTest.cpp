@@ -26,9 +26,9 @@ TEST(DefaultSounds, AreWhatTheGeneratorWrites) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (int direction = 0; direction < 4; ++direction) {
         const char* name = SoundFileName(direction);
-        const std::vector<std::uint8_t> fresh = ReadSoundFile((folder.Path() / name).c_str());
+        const std::vector<std::uint8_t> fresh = SoundFile((folder.Path() / name).c_str()).ReadAll();
         ASSERT_FALSE(fresh.empty()) << name;
-        EXPECT_EQ(fresh, ReadSoundFile((DefaultSounds / name).c_str())) << name;
+        EXPECT_EQ(fresh, SoundFile((DefaultSounds / name).c_str()).ReadAll()) << name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "AudioTestSupport.h"
 #include "FallbackTone.h"
 #include "MixerFormat.h"
+#include "PadFileReads.h"
 #include "PadSounds.h"
 
 namespace pellamo::sound::testing {
@@ -28,7 +29,7 @@ TEST_P(EachDirection, SoundsItsOwnFileToTheEnd) {
     WriteAllPadFiles();
     PadSounds sounds;
     sounds.OpenDevice();
-    ASSERT_FALSE(sounds.Silent());
+    ASSERT_TRUE(AudioDeviceIsOpen());
     sounds.Play(GetParam());
     sounds.CloseDevice();
 
@@ -110,7 +111,7 @@ TEST_F(DiskAudioTest, PlayAfterCloseDeviceOpensItAgain) {
     sounds.OpenDevice();
     sounds.CloseDevice();
     sounds.Play(2);
-    EXPECT_FALSE(sounds.Silent());
+    EXPECT_TRUE(AudioDeviceIsOpen());
     sounds.CloseDevice();
 
     const std::vector<Segment> segments = OutputSegments();

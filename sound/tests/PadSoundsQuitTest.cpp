@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "PadFileReads.h"
 #include "PadSounds.h"
 
 namespace pellamo::sound::testing {
@@ -104,7 +105,7 @@ TEST_P(QueueDuringSilentWait, QuitEndsTheWaitAndEveryEventStaysQueued) {
     sounds.Play(0);
     const double ratio = double(SDL_GetTicks64() - start) / (1000.0 * ToneFor(GetParam()).frames / 44100);
 
-    EXPECT_TRUE(sounds.Silent());
+    EXPECT_FALSE(AudioDeviceIsOpen());
     EXPECT_EQ(QueuedEventTypes(), GetParam().pushed);
     if (GetParam().cutShort) {
         EXPECT_LT(ratio, 0.5);

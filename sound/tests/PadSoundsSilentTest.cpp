@@ -9,6 +9,7 @@
 
 #include "AudioTestSupport.h"
 #include "FallbackTone.h"
+#include "PadFileReads.h"
 #include "PadSounds.h"
 
 namespace pellamo::sound::testing {
@@ -37,7 +38,7 @@ TEST_P(SilentPlay, WaitsAsLongAsTheSound) {
     GetParam().makeFile();
     PadSounds sounds;
     sounds.OpenDevice();
-    ASSERT_TRUE(sounds.Silent());
+    ASSERT_FALSE(AudioDeviceIsOpen());
 
     const Uint64 start = SDL_GetTicks64();
     sounds.Play(0);
@@ -48,13 +49,25 @@ TEST_P(SilentPlay, WaitsAsLongAsTheSound) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SilentPlay, ::testing::ValuesIn(SilentCases), PrintSilentCase);
 
+// Once no device could be opened, the sounds stay silent without trying again
+// at every note, even when a device would now open, until CloseDevice.
 TEST_F(NoAudioDeviceTest, PlayWithoutOpenDeviceGoesSilentAndCloseDeviceAllowsAnotherTry) {
+    const std::filesystem::path output = folder_.Path() / "disk-output.raw";
     PadSounds sounds;
-    EXPECT_FALSE(sounds.Silent());
     sounds.Play(1);
-    EXPECT_TRUE(sounds.Silent());
+    EXPECT_FALSE(AudioDeviceIsOpen());
+
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    sounds.Play(1);
+    EXPECT_FALSE(AudioDeviceIsOpen());
+    EXPECT_FALSE(std::filesystem::exists(output));
+
     sounds.CloseDevice();
-    EXPECT_FALSE(sounds.Silent());
+    sounds.Play(1);
+    EXPECT_TRUE(AudioDeviceIsOpen());
+    sounds.CloseDevice();
+    EXPECT_TRUE(std::filesystem::exists(output));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The decoded-sound cache: an unchanged file is played again without being
-// decoded again, and any change to it is heard at the very next play.
+// decoded again, and any change to it is heard at the very next play. The
+// cache reads a file only to decode it, so the reads the kernel reports count
+// the decodes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +11,8 @@
 #include "AudioTestSupport.h"
 #include "FallbackTone.h"
 #include "MixerFormat.h"
+#include "PadFileReads.h"
 #include "PadSounds.h"
-#include "WaveDecoding.h"
 #include "WaveWriter.h"
 
 namespace pellamo::sound::testing {
@@ -61,14 +63,14 @@ TEST_P(FileChangedBetweenPlays, DecodesOnlyWhenChangedAndPlaysTheNewState) {
     WriteToneFile("1.wav", FirstTone);
     PadSounds sounds;
     sounds.OpenDevice();
-    ASSERT_FALSE(sounds.Silent());
-    const unsigned before = WaveDecodeCount();
+    ASSERT_TRUE(AudioDeviceIsOpen());
+    FileReads decodes("1.wav");
     sounds.Play(0);
-    ASSERT_EQ(WaveDecodeCount() - before, 1u);
+    ASSERT_EQ(decodes.Count(), 1u);
 
     GetParam().change();
     sounds.Play(0);
-    EXPECT_EQ(WaveDecodeCount() - before, 1u + GetParam().decodes);
+    EXPECT_EQ(decodes.Count(), 1u + GetParam().decodes);
     sounds.CloseDevice();
 
     const std::vector<Segment> segments = OutputSegments();
@@ -89,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, FileChangedBetweenPlays, ::testing::ValuesIn(C
 TEST_F(DiskAudioTest, CacheOutlivesClosingTheDevice) {
     WriteToneFile("1.wav", FirstTone);
     PadSounds sounds;
-    const unsigned before = WaveDecodeCount();
+    FileReads decodes("1.wav");
     sounds.Play(0);
     sounds.CloseDevice();
     sounds.Play(0);
-    EXPECT_EQ(WaveDecodeCount() - before, 1u);
+    EXPECT_EQ(decodes.Count(), 1u);
     sounds.CloseDevice();
 
     const std::vector<Segment> segments = OutputSegments();
@@ -105,13 +107,13 @@ TEST_F(DiskAudioTest, CacheOutlivesClosingTheDevice) {
 TEST_F(DiskAudioTest, BrokenFileIsDecodedOnceUntilItChanges) {
     ASSERT_TRUE(WriteBytes("1.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 1, 2, 3}));
     PadSounds sounds;
-    const unsigned before = WaveDecodeCount();
+    FileReads decodes("1.wav");
     sounds.Play(0);
     sounds.Play(0);
-    EXPECT_EQ(WaveDecodeCount() - before, 1u);
+    EXPECT_EQ(decodes.Count(), 1u);
     WriteToneFile("1.wav", FirstTone);
     sounds.Play(0);
-    EXPECT_EQ(WaveDecodeCount() - before, 2u);
+    EXPECT_EQ(decodes.Count(), 2u);
     sounds.CloseDevice();
 
     const std::vector<Segment> segments = OutputSegments();

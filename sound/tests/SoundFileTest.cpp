@@ -68,14 +68,14 @@ const ReadCase ReadCases[] = {
     {"SymlinkToAFile", MakeSymlinkToAFile, true},
 };
 
-class ReadSoundFileCases : public ::testing::TestWithParam<ReadCase> {
+class SoundFileReadCases : public ::testing::TestWithParam<ReadCase> {
 protected:
     ScratchFolder folder_;
 };
 
-TEST_P(ReadSoundFileCases, ReadsTheWholeFileOrNothing) {
+TEST_P(SoundFileReadCases, ReadsTheWholeFileOrNothing) {
     GetParam().makeFile();
-    const std::vector<std::uint8_t> bytes = ReadSoundFile("pad.wav");
+    const std::vector<std::uint8_t> bytes = SoundFile("pad.wav").ReadAll();
     if (!GetParam().readable) {
         EXPECT_TRUE(bytes.empty());
         return;
@@ -85,7 +85,7 @@ TEST_P(ReadSoundFileCases, ReadsTheWholeFileOrNothing) {
     EXPECT_EQ(bytes.back(), 'E');
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadSoundFileCases, ::testing::ValuesIn(ReadCases), PrintReadCase);
+INSTANTIATE_TEST_SUITE_P(Files, SoundFileReadCases, ::testing::ValuesIn(ReadCases), PrintReadCase);
 
 }  // namespace
 }  // namespace pellamo::sound::testing
