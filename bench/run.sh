@@ -31,21 +31,23 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-source "$bench_dir/xvfb.sh"
 source "$bench_dir/stats.sh"
 
 say() { echo "== $*" >&2; }
 
-say "Building the Release game and the bench programs in $build_dir"
-cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_BENCH=ON -DPELLAMO_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target pellamo_bench >/dev/null
+if [[ -z ${PELLAMO_BENCH_ON_XVFB:-} ]]; then
+  say "Building the Release game and the bench programs in $build_dir"
+  cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_BENCH=ON -DPELLAMO_TESTS=OFF >/dev/null
+  cmake --build "$build_dir" -j "$(nproc)" --target pellamo_bench >/dev/null
+  # The rest runs again on a private Xvfb, started the way the tests start theirs.
+  PELLAMO_BENCH_ON_XVFB=1 exec "$build_dir/tests/support/pellamo_with_xvfb" "$0" "$@"
+fi
 
 game=$build_dir/app/pellamo
 programs=$build_dir/bench
 work=$(mktemp -d /tmp/pellamo-bench.XXXXXX)
-cleanup() { stop_xvfb; rm -rf "$work"; }
+cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
-start_xvfb "$work"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # fresh_folders NAME: a new game folder and lock folder for one run, so runs

@@ -6,17 +6,17 @@ namespace pellamo::e2e {
 namespace {
 
 PadLook lookOf(const Screenshot& screenshot, Direction direction) {
-    const PadProbe spot = probe(direction);
-    if (!isPurplish(screenshot.at(spot.frameX, spot.y))) return PadLook::Missing;
-    const Rgb ground = screenshot.at(spot.groundX, spot.y);
-    if (near(ground, RestingGround, 6)) return PadLook::Resting;
-    if (near(ground, LitGround)) return PadLook::Lit;
+    const PadProbe spot = Probe(direction);
+    if (!IsPurplish(screenshot.At(spot.frameX, spot.y))) return PadLook::Missing;
+    const Rgb ground = screenshot.At(spot.groundX, spot.y);
+    if (Near(ground, RestingGround, 6)) return PadLook::Resting;
+    if (Near(ground, LitGround)) return PadLook::Lit;
     return PadLook::Other;
 }
 
 StatusText statusIn(const Screenshot& screenshot) {
-    if (screenshot.count(StatusTailArea, isPurplish) > 0) return StatusText::Listen;
-    if (screenshot.count(StatusHeadArea, isPurplish) > 0) return StatusText::Play;
+    if (screenshot.Count(StatusTailArea, IsPurplish) > 0) return StatusText::Listen;
+    if (screenshot.Count(StatusHeadArea, IsPurplish) > 0) return StatusText::Play;
     return StatusText::Blank;
 }
 
@@ -29,7 +29,7 @@ bool PadFrame::allResting() const {
 PadFrame readFrame(const Screenshot& screenshot) {
     PadFrame frame;
     for (Direction direction : AllDirections)
-        frame.pads[static_cast<std::size_t>(index(direction))] = lookOf(screenshot, direction);
+        frame.pads[static_cast<std::size_t>(Index(direction))] = lookOf(screenshot, direction);
     frame.status = statusIn(screenshot);
     return frame;
 }
@@ -39,13 +39,13 @@ PadWatcher::PadWatcher(XDriver& driver, Window window) : driver_(driver), window
 PadFrame PadWatcher::sample() {
     PadFrame frame;
     for (Direction direction : AllDirections) {
-        frame.pads[static_cast<std::size_t>(index(direction))] =
-            lookOf(driver_.capture(window_, probeStrip(direction)), direction);
+        frame.pads[static_cast<std::size_t>(Index(direction))] =
+            lookOf(driver_.Capture(window_, ProbeStrip(direction)), direction);
     }
-    frame.status = statusIn(driver_.capture(window_, StatusArea));
+    frame.status = statusIn(driver_.Capture(window_, StatusArea));
     for (Direction direction : AllDirections) {
-        auto& wasLit = litBefore_[static_cast<std::size_t>(index(direction))];
-        const PadLook look = frame.pads[static_cast<std::size_t>(index(direction))];
+        auto& wasLit = litBefore_[static_cast<std::size_t>(Index(direction))];
+        const PadLook look = frame.pads[static_cast<std::size_t>(Index(direction))];
         if (look == PadLook::Lit && !wasLit) pending_.push_back(direction);
         // An unclear reading keeps the previous one.
         if (look == PadLook::Resting || look == PadLook::Lit) wasLit = look == PadLook::Lit;
@@ -60,7 +60,7 @@ std::vector<Direction> PadWatcher::takeNotes() {
 }
 
 bool PadWatcher::waitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout) {
-    return pollUntil([&] { return condition(sample()); }, timeout);
+    return PollUntil([&] { return condition(sample()); }, timeout);
 }
 
 Playback PadWatcher::readPlayback(Clock::duration timeout) {

@@ -5,15 +5,15 @@ namespace pellamo::e2e {
 Player::Player(XDriver& driver, Window window, PadWatcher& watcher)
     : driver_(driver), window_(window), watcher_(watcher) {}
 
-void Player::startWithKey(unsigned long keysym) { driver_.pressKey(keysym); }
+void Player::startWithKey(unsigned long keysym) { driver_.PressKey(keysym); }
 
-void Player::startWithClick() { driver_.click(window_, centreX(StartPicture), centreY(StartPicture), Button1); }
+void Player::startWithClick() { driver_.Click(window_, CentreX(StartPicture), CentreY(StartPicture), Button1); }
 
 bool Player::answer(Direction direction, Hand hand) {
     if (hand == Hand::Keys)
-        driver_.pressKey(pad(direction).keysym);
+        driver_.PressKey(Pad(direction).keysym);
     else
-        driver_.click(window_, centreX(pad(direction).area), centreY(pad(direction).area), Button1);
+        driver_.Click(window_, CentreX(Pad(direction).area), CentreY(Pad(direction).area), Button1);
     const bool lit = watcher_.waitUntil([&](const PadFrame& frame) { return frame.lit(direction); }, ShortWait);
     const bool rested = watcher_.waitUntil([](const PadFrame& frame) { return frame.allResting(); }, ShortWait);
     watcher_.takeNotes();
