@@ -15,6 +15,7 @@ set -euo pipefail
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(dirname "$bench_dir")
 build_dir=$source_dir/build-bench
+all_options=("$@")  # for the run again on Xvfb, after the loop below shifts them away
 runs=7
 timer_runs=3
 timer_firings=100  # per speed and run: 25 rounds of the four timers
@@ -40,7 +41,7 @@ if [[ -z ${PELLAMO_BENCH_ON_XVFB:-} ]]; then
   cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_BENCH=ON -DPELLAMO_TESTS=OFF >/dev/null
   cmake --build "$build_dir" -j "$(nproc)" --target pellamo_bench >/dev/null
   # The rest runs again on a private Xvfb, started the way the tests start theirs.
-  PELLAMO_BENCH_ON_XVFB=1 exec "$build_dir/tests/support/pellamo_with_xvfb" "$0" "$@"
+  PELLAMO_BENCH_ON_XVFB=1 exec "$build_dir/tests/support/pellamo_with_xvfb" "$0" "${all_options[@]}"
 fi
 
 game=$build_dir/app/pellamo

@@ -40,7 +40,8 @@ std::string DescribeFile(const std::filesystem::path& file) {
     for (std::uint8_t byte : *bytes) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", byte);
-        text += (text.empty() ? "" : " ") + std::string(hex);
+        if (!text.empty()) text += ' ';
+        text += hex;
     }
     return text;
 }
