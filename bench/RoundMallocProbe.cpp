@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -21,48 +22,45 @@
 #include <vector>
 
 #include "Args.h"
-#include "GameChild.h"
-#include "GameScreen.h"
+#include "GameOptions.h"
 #include "MallocCounters.h"
 #include "ProcStats.h"
-#include "XProbe.h"
+#include "tests/support/GameLayout.h"
+#include "tests/support/XDriver.h"
 
 namespace pellamo::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+using namespace testsupport;
 
-constexpr Area WholeWindow{0, 0, WindowSize, WindowSize};
+constexpr Rect WholeWindow{0, 0, WindowSize, WindowSize};
 
 // A frame of the whole window, read where the bench needs it.
 class Frame {
 public:
-    Frame(XProbe& probe, Window window) : pixels_(probe.Capture(window, WholeWindow)) {}
-    bool Valid() const { return pixels_.size() == static_cast<std::size_t>(WindowSize * WindowSize); }
-    Rgb At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * WindowSize + x)]; }
-    int Purplish(const Area& area) const {
-        int count = 0;
-        for (int y = area.y; y < area.y + area.height; ++y)
-            for (int x = area.x; x < area.x + area.width; ++x) count += IsPurplish(At(x, y)) ? 1 : 0;
-        return count;
-    }
+    Frame(XDriver& x, Window window) : shot_(x.Capture(window, WholeWindow)) {}
+    bool Valid() const { return !shot_.Empty() && shot_.Area().width == WindowSize && shot_.Area().height == WindowSize; }
+    int Purplish(const Rect& area) const { return shot_.Count(area, IsPurplish); }
     // A lit pad's ground is pale blue (210,210,255); a resting one is white.
     int LitPad() const {
-        for (int d = 0; d < 4; ++d) {
-            const Rgb c = At(Pads[d].probeX, Pads[d].probeY);
-            if (c.b > 230 && c.r < 230 && c.g < 230) return d;
+        for (const Direction direction : AllDirections) {
+            const Rgb c = shot_.At(Probe(direction).groundX, Probe(direction).y);
+            if (c.b > 230 && c.r < 230 && c.g < 230) return Index(direction);
         }
         return -1;
     }
-    bool TitleScreen() const { return Purplish(StartPictureArea) >= DrawnStartPixels; }
-    bool WaitsForPlayer() const { return !TitleScreen() && Purplish(StatusHead) > 0 && Purplish(StatusTail) == 0; }
+    bool TitleScreen() const { return Purplish(StartPicture) >= DrawnStartPixels; }
+    bool WaitsForPlayer() const {
+        return !TitleScreen() && Purplish(StatusHeadArea) > 0 && Purplish(StatusTailArea) == 0;
+    }
 
 private:
-    std::vector<Rgb> pixels_;
+    Screenshot shot_;
 };
 
-Frame WaitForFrame(XProbe& probe, Window window, const std::function<bool(const Frame&)>& wanted,
+Frame WaitForFrame(XDriver& probe, Window window, const std::function<bool(const Frame&)>& wanted,
                    const char* what) {
     const auto deadline = Clock::now() + 20s;
     while (Clock::now() < deadline) {
@@ -97,27 +95,32 @@ private:
 
 int main(int argc, char** argv) {
     using namespace pellamo::bench;
-    GameLaunch launch = LaunchFromOptions(argc, argv);
+    const std::string runtimeFolder = Option(argc, argv, "runtime");
     const std::string shimOption = Option(argc, argv, "shim");
     const std::string tracePath = Option(argc, argv, "trace");
-    if (launch.binary.empty() || launch.runtimeFolder.empty() || shimOption.empty()) {
+    if (Option(argc, argv, "game").empty() || runtimeFolder.empty() || shimOption.empty()) {
         std::fprintf(stderr, "usage: bench_round_malloc_probe --game BIN --shim SO --work DIR --runtime DIR\n");
         return 2;
     }
     try {
         // The game runs in its own folder, where a relative path would miss.
         const std::string shim = std::filesystem::absolute(shimOption).string();
-        const std::string countersPath = launch.runtimeFolder + "/malloc-counters";
+        const std::string countersPath = runtimeFolder + "/malloc-counters";
         SharedCounters counters(countersPath);
-        launch.environment = {{"LD_PRELOAD", shim}, {MallocCountersVariable, countersPath}};
-        if (!tracePath.empty()) launch.environment.emplace_back(MallocTraceVariable, tracePath);
+        GameLaunch launch = LaunchFromOptions(argc, argv);
+        launch.environment["LD_PRELOAD"] = shim;
+        launch.environment[MallocCountersVariable] = countersPath;
+        if (!tracePath.empty()) launch.environment[MallocTraceVariable] = tracePath;
 
-        XProbe probe;
-        GameChild game(launch);
-        const auto window = probe.WaitForMap(10s, [&] { return game.Running(); });
+        const char* display = std::getenv("DISPLAY");
+        XDriver probe(display != nullptr ? display : "");
+        // Watching before the game starts, so its map cannot be missed.
+        probe.WatchTopLevelMaps();
+        GameProcess game(launch);
+        const auto window = probe.WaitForMap(10s, [&] { return !game.HasExited(); });
         if (!window) throw std::runtime_error("no window within 10 s, or the game ended");
         WaitForFrame(probe, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen");
-        probe.Focus(*window);
+        probe.Focus(*window, 2, 2);
         // XTest's first key makes the server send the game a new keyboard
         // mapping, which Xlib then reloads; a real keyboard would have done
         // that long before. A key the game ignores takes that cost now.

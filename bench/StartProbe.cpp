@@ -8,34 +8,39 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
 #include "Args.h"
-#include "GameChild.h"
-#include "GameScreen.h"
+#include "GameOptions.h"
 #include "ProcStats.h"
-#include "XProbe.h"
+#include "tests/support/GameLayout.h"
+#include "tests/support/XDriver.h"
 
 int main(int argc, char** argv) {
     using namespace pellamo::bench;
+    using namespace pellamo::testsupport;
     using namespace std::chrono_literals;
     using Clock = std::chrono::steady_clock;
-    const GameLaunch launch = LaunchFromOptions(argc, argv);
     const auto settle = std::chrono::milliseconds(NumberOption(argc, argv, "settle-ms", 2000));
     const auto idle = std::chrono::milliseconds(NumberOption(argc, argv, "idle-ms", 10000));
     const int scale = static_cast<int>(NumberOption(argc, argv, "scale", 1));
-    const Area startPicture{StartPictureArea.x * scale, StartPictureArea.y * scale, StartPictureArea.width * scale,
-                            StartPictureArea.height * scale};
-    if (launch.binary.empty() || launch.runtimeFolder.empty()) {
+    const Rect startPicture{StartPicture.x * scale, StartPicture.y * scale, StartPicture.width * scale,
+                            StartPicture.height * scale};
+    if (Option(argc, argv, "game").empty() || Option(argc, argv, "runtime").empty()) {
         std::fprintf(stderr, "usage: bench_start_probe --game BIN --work DIR --runtime DIR\n");
         return 2;
     }
     try {
-        XProbe probe;
+        const GameLaunch launch = LaunchFromOptions(argc, argv);
+        const char* display = std::getenv("DISPLAY");
+        XDriver x(display != nullptr ? display : "");
+        // Watching before the game starts, so its map cannot be missed.
+        x.WatchTopLevelMaps();
         const Clock::time_point start = Clock::now();
-        GameChild game(launch);
-        const auto window = probe.WaitForMap(10s, [&] { return game.Running(); });
+        GameProcess game(launch);
+        const auto window = x.WaitForMap(10s, [&] { return !game.HasExited(); });
         if (!window) {
             std::fprintf(stderr, "bench_start_probe: no window within 10 s, or the game ended\n");
             return 1;
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
         // milliseconds, coarse enough to leave the game and Xvfb the CPU.
         Clock::time_point shown{};
         while (Clock::now() - start < 10s) {
-            if (probe.CountPurplish(*window, startPicture) >= DrawnStartPixels * scale * scale) {
+            if (x.Capture(*window, startPicture).Count(startPicture, IsPurplish) >= DrawnStartPixels * scale * scale) {
                 shown = Clock::now();
                 break;
             }
@@ -73,7 +78,7 @@ int main(int argc, char** argv) {
         const auto ticksBefore = CpuTicks(game.Pid());
         std::this_thread::sleep_for(idle);
         const auto ticksAfter = CpuTicks(game.Pid());
-        if (!ticksBefore || !ticksAfter || !game.Running()) {
+        if (!ticksBefore || !ticksAfter || game.HasExited()) {
             std::fprintf(stderr, "bench_start_probe: the game ended while idling\n");
             return 1;
         }

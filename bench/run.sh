@@ -15,6 +15,7 @@ set -euo pipefail
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(dirname "$bench_dir")
 build_dir=$source_dir/build-bench
+all_options=("$@")  # for the run again on Xvfb, after the loop below shifts them away
 runs=7
 timer_runs=3
 timer_firings=100  # per speed and run: 25 rounds of the four timers
@@ -31,22 +32,23 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-source "$bench_dir/xvfb.sh"
 source "$bench_dir/stats.sh"
 
 say() { echo "== $*" >&2; }
 
-say "Building the Release game and the bench programs in $build_dir"
-cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_BENCH=ON -DPELLAMO_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target pellamo_bench >/dev/null
+if [[ -z ${PELLAMO_BENCH_ON_XVFB:-} ]]; then
+  say "Building the Release game and the bench programs in $build_dir"
+  cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_BENCH=ON -DPELLAMO_TESTS=OFF >/dev/null
+  cmake --build "$build_dir" -j "$(nproc)" --target pellamo_bench >/dev/null
+  # The rest runs again on a private Xvfb, started the way the tests start theirs.
+  PELLAMO_BENCH_ON_XVFB=1 exec "$build_dir/tests/support/pellamo_with_xvfb" "$0" "${all_options[@]}"
+fi
 
 game=$build_dir/app/pellamo
 programs=$build_dir/bench
 work=$(mktemp -d /tmp/pellamo-bench.XXXXXX)
-cleanup() { stop_xvfb; rm -rf "$work"; }
+cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
-# Room for the window at 2x (290 x 290).
-start_xvfb "$work" 640x480
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # fresh_folders NAME: a new game folder and lock folder for one run, so runs

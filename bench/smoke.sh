@@ -2,14 +2,15 @@
 # CTest's quick check that every bench program still builds and runs: one
 # short iteration each, under a private Xvfb. It checks that they work, not
 # how fast; bench/run.sh does the measuring.
-#   smoke.sh PROGRAM_FOLDER GAME_BINARY SOUND_FOLDER
+#   smoke.sh PROGRAM_FOLDER GAME_BINARY SOUND_FOLDER WITH_XVFB
 set -euo pipefail
-programs=$1 game=$2 sounds=$3
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+programs=$1 game=$2 sounds=$3 with_xvfb=$4
+# The script runs again under pellamo_with_xvfb, which starts the Xvfb the
+# way the tests start theirs.
+[[ -n ${PELLAMO_BENCH_ON_XVFB:-} ]] || PELLAMO_BENCH_ON_XVFB=1 exec "$with_xvfb" "$0" "$@"
 
 work=$(mktemp -d /tmp/pellamo-bench-smoke.XXXXXX)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-start_xvfb "$work"
+trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/game" "$work/runtime" "$work/round/game" "$work/round/runtime"
 chmod 700 "$work/runtime" "$work/round/runtime"
 cp "$sounds"/[1-4].wav "$work/round/game/"

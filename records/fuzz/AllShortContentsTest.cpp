@@ -13,14 +13,15 @@
 #include <string>
 
 #include "Records.h"
-#include "TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "UniqueFd.h"
 
 namespace pellamo::records {
 namespace {
 
-using testing::Bytes;
-using testing::TempFolder;
+using testsupport::Bytes;
+using testsupport::TempFolder;
 
 struct Priors {
     std::int16_t best;

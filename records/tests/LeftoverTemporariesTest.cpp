@@ -8,15 +8,16 @@
 #include <unistd.h>
 
 #include "Records.h"
-#include "TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
 
-using testing::Bytes;
-using testing::ListNames;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testsupport::Bytes;
+using testsupport::NamesIn;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
 
 void Load(const std::filesystem::path& folder)
 {
@@ -36,7 +37,7 @@ TEST(LeftoverTemporaries, TheGamesOwnAreRemovedAtTheNextStart)
 
     Load(folder.Path());
 
-    EXPECT_EQ(ListNames(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
 }
 
 // Names close to the pattern but not of it, and things of other kinds that
@@ -66,8 +67,8 @@ TEST(LeftoverTemporaries, APlayersFilesStay)
     expected.insert(expected.end(), {".rec.bin.pellamo-save-Folder", ".speed.bin.pellamo-save-Link00", "rec.bin",
                                      "speed.bin", "target"});
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(ListNames(folder.Path()), expected);
-    EXPECT_EQ(testing::ReadBytes(folder / "target"), Bytes{0x02});
+    EXPECT_EQ(NamesIn(folder.Path()), expected);
+    EXPECT_EQ(testsupport::ReadBytes(folder / "target"), Bytes{0x02});
 }
 
 // Another copy of the game (another session sharing the folder) may be in

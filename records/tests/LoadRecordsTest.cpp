@@ -8,16 +8,17 @@
 #include <optional>
 
 #include "Records.h"
-#include "TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
 
-using testing::Bytes;
-using testing::ListNames;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testsupport::Bytes;
+using testsupport::NamesIn;
+using testsupport::ReadBytes;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
 
 TEST(LoadRecords, FirstStartCreatesBothFilesWithTheDefaults)
 {
@@ -32,7 +33,7 @@ TEST(LoadRecords, FirstStartCreatesBothFilesWithTheDefaults)
     EXPECT_EQ(speed, 3);
     EXPECT_EQ(ReadBytes(folder / "rec.bin"), (Bytes{0x00, 0x00, 0x00}));
     EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{0x03, 0x00, 0x00}));
-    EXPECT_EQ(ListNames(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
 }
 
 struct ContentsCase {
@@ -153,7 +154,7 @@ TEST(LoadRecords, WithoutAFolderUsesTheWorkingDirectory)
     std::filesystem::current_path(previous);
     EXPECT_EQ(ReadBytes(folder / "rec.bin"), (Bytes{0xF9, 0xFF, 0x00}));
     EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{0x08, 0x00, 0x00}));
-    EXPECT_EQ(ListNames(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
 }
 
 }  // namespace

@@ -15,19 +15,20 @@
 
 #include "RecordLayout.h"
 #include "Records.h"
-#include "TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {
 
-using testing::Bytes;
+using testsupport::Bytes;
 using testing::ChildOutcome;
 using testing::ChildStatus;
-using testing::ListNames;
-using testing::ReadBytes;
+using testsupport::NamesIn;
+using testsupport::ReadBytes;
 using testing::RunInChild;
-using testing::TempFolder;
+using testsupport::TempFolder;
 
 void MakeFifo(const std::filesystem::path& file)
 {
@@ -90,7 +91,7 @@ TEST_P(NotARegularFile, LoadGivesTheDefaultAndPutsARecordInItsPlace)
         EXPECT_EQ(outcome.speed, DefaultSpeed);
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / record.fileName)));
         EXPECT_EQ(ReadBytes(folder / record.fileName), record.defaultBytes);
-        EXPECT_EQ(ListNames(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+        EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
     }
 }
 
@@ -108,7 +109,7 @@ TEST_P(NotARegularFile, SaveReplacesItByRename)
     ASSERT_EQ(outcome.status, ChildStatus::Returned) << outcome.message;
     EXPECT_EQ(ReadBytes(folder / "rec.bin"), (Bytes{0x03, 0x02, 0x00}));
     EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{0x06, 0x00, 0x00}));
-    EXPECT_EQ(ListNames(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NotARegularFile,

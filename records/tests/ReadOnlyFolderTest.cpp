@@ -7,20 +7,21 @@
 #include <unistd.h>
 
 #include "Records.h"
-#include "TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {
 
-using testing::Bytes;
+using testsupport::Bytes;
 using testing::ChildOutcome;
 using testing::ChildStatus;
-using testing::ListNames;
-using testing::ReadBytes;
+using testsupport::NamesIn;
+using testsupport::ReadBytes;
 using testing::RunUnprivileged;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
 
 // Lays out files in a subfolder, then takes away write access to the
 // subfolder just before the case runs.
@@ -84,7 +85,7 @@ TEST_F(ReadOnlyFolder, FirstStartCannotCreateRecAndSaysSo)
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
     EXPECT_EQ(outcome.errorFileName, "rec.bin");
     EXPECT_EQ(outcome.message, "ファイル rec.bin を作成できません.");
-    EXPECT_TRUE(ListNames(folder_).empty());
+    EXPECT_TRUE(NamesIn(folder_).empty());
 }
 
 TEST_F(ReadOnlyFolder, ExistingRecordsAreRead)
@@ -119,7 +120,7 @@ TEST_F(ReadOnlyFolder, SaveOverwritesAWritableRecordInPlace)
     EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), (Bytes{0xD4, 0xFE, 0x00}));
     EXPECT_EQ(ReadBytes(folder_ / "speed.bin"), (Bytes{0x09, 0x00, 0x00}));
     EXPECT_EQ(InodeOf("rec.bin"), recInode);
-    EXPECT_EQ(ListNames(folder_), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{"rec.bin", "speed.bin"}));
 }
 
 TEST_F(ReadOnlyFolder, SaveOfAReadOnlyRecordFailsAndKeepsTheOldOne)
@@ -135,7 +136,7 @@ TEST_F(ReadOnlyFolder, SaveOfAReadOnlyRecordFailsAndKeepsTheOldOne)
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
     EXPECT_EQ(outcome.errorFileName, "rec.bin");
     EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), oldRecord);
-    EXPECT_EQ(ListNames(folder_), std::vector<std::string>{"rec.bin"});
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"rec.bin"});
 }
 
 // The folder would let a new file be renamed over the record, but the player
@@ -155,7 +156,7 @@ TEST_F(ReadOnlyFolder, ReadOnlyRecordInAWritableFolderIsNotReplaced)
     EXPECT_EQ(outcome.errorFileName, "rec.bin");
     EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), oldRecord);
     EXPECT_EQ(InodeOf("rec.bin"), recInode);
-    EXPECT_EQ(ListNames(folder_), std::vector<std::string>{"rec.bin"});
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"rec.bin"});
 }
 
 // A FIFO the child may write, in a folder where no file can be made: nothing
@@ -186,7 +187,7 @@ TEST_F(ReadOnlyFolder, FifoRecordIsNeitherWaitedOnNorWritten)
         char byte = 0;
         EXPECT_LE(::read(reader, &byte, 1), 0) << "the record was written into the FIFO";
         EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-        EXPECT_EQ(ListNames(folder_), std::vector<std::string>{"rec.bin"});
+        EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"rec.bin"});
     }
     ::close(reader);
 }

@@ -5,13 +5,14 @@
 #include <functional>
 
 #include "Records.h"
-#include "TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
 
-using testing::ListNames;
-using testing::TempFolder;
+using testsupport::NamesIn;
+using testsupport::TempFolder;
 
 struct BlockedCase {
     const char* label;
@@ -39,7 +40,7 @@ TEST_P(BlockedRecord, ThrowsRecordFileErrorNamingTheFile)
         EXPECT_STREQ(error.what(), c.expectedMessage);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder / c.blockedName));
-    EXPECT_EQ(ListNames(folder.Path()), c.namesAfter);  // no temporary left over
+    EXPECT_EQ(NamesIn(folder.Path()), c.namesAfter);  // no temporary left over
 }
 
 void Load(const std::filesystem::path& folder)

@@ -8,17 +8,18 @@
 #include <optional>
 
 #include "Records.h"
-#include "TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {
 
-using testing::Bytes;
-using testing::ListNames;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testsupport::Bytes;
+using testsupport::NamesIn;
+using testsupport::ReadBytes;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
 
 // What the folder holds before a save: nothing, an empty file, a normal
 // record, or a long file that only a save may cut down.
@@ -51,7 +52,7 @@ TEST_P(SaveBestBytes, WritesExactlyThreeBytesOverAnyFormerFile)
         SaveBest(c.best, folder.Path());
 
         EXPECT_EQ(ReadBytes(folder / "rec.bin"), c.expected);
-        EXPECT_EQ(ListNames(folder.Path()), std::vector<std::string>{"rec.bin"});
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"rec.bin"});
         std::int16_t loaded = 0x5A5A;
         std::uint8_t speed = 0;
         LoadRecords(loaded, speed, folder.Path());
@@ -86,7 +87,7 @@ TEST(SaveSpeed, WritesExactlyThreeBytesOverAnyFormerFile)
             SaveSpeed(value, folder.Path());
 
             EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{value, 0x00, 0x00}));
-            EXPECT_EQ(ListNames(folder.Path()), std::vector<std::string>{"speed.bin"});
+            EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"speed.bin"});
         }
     }
 }
@@ -151,7 +152,10 @@ TEST_F(SaveRecordsMode, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode)
     }
 }
 
-// Root replacing a user's record must not hand the file over to root.
+// Root replacing a user's record must not hand the file over to root. Any
+// id but root's shows it; no such user need exist.
+constexpr unsigned AnotherOwner = 65534;
+
 TEST_F(SaveRecordsMode, ReplacementKeepsTheOwnerWhereAllowed)
 {
     if (::geteuid() != 0) {
@@ -159,14 +163,14 @@ TEST_F(SaveRecordsMode, ReplacementKeepsTheOwnerWhereAllowed)
     }
     TempFolder folder;
     WriteBytes(folder / "rec.bin", Bytes{0x01, 0x00, 0x00});
-    ASSERT_EQ(::chown((folder / "rec.bin").c_str(), testing::UnprivilegedId, testing::UnprivilegedId), 0);
+    ASSERT_EQ(::chown((folder / "rec.bin").c_str(), AnotherOwner, AnotherOwner), 0);
 
     SaveBest(3, folder.Path());
 
     struct stat info {};
     ASSERT_EQ(::stat((folder / "rec.bin").c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, testing::UnprivilegedId);
-    EXPECT_EQ(info.st_gid, testing::UnprivilegedId);
+    EXPECT_EQ(info.st_uid, AnotherOwner);
+    EXPECT_EQ(info.st_gid, AnotherOwner);
 }
 
 // The file that a first start creates goes through the same path.

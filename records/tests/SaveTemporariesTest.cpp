@@ -11,13 +11,14 @@
 #include <cerrno>
 
 #include "SaveTemporaries.h"
-#include "TempFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
 
-using testing::ListNames;
-using testing::TempFolder;
+using testsupport::NamesIn;
+using testsupport::TempFolder;
 
 TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed)
 {
@@ -41,10 +42,10 @@ TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed)
     EXPECT_EQ(errno, EWOULDBLOCK);
 
     RemoveLeftoverTemporaries(folder.Path(), "rec.bin");
-    EXPECT_EQ(ListNames(folder.Path()), std::vector<std::string>{name.filename().string()});
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{name.filename().string()});
     file.Close();
     RemoveLeftoverTemporaries(folder.Path(), "rec.bin");
-    EXPECT_TRUE(ListNames(folder.Path()).empty());
+    EXPECT_TRUE(NamesIn(folder.Path()).empty());
 }
 
 TEST(SaveTemporary, NoneIsMadeWhereTheFolderIsMissing)
@@ -52,7 +53,7 @@ TEST(SaveTemporary, NoneIsMadeWhereTheFolderIsMissing)
     TempFolder folder;
     std::filesystem::path name;
     EXPECT_FALSE(CreateSaveTemporary(folder / "gone" / "rec.bin", name).IsOpen());
-    EXPECT_TRUE(ListNames(folder.Path()).empty());
+    EXPECT_TRUE(NamesIn(folder.Path()).empty());
 }
 
 }  // namespace

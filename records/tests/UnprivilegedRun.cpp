@@ -1,7 +1,6 @@
 #include "UnprivilegedRun.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <stdexcept>
 
 #include "Records.h"
+#include "tests/support/Nobody.h"
 
 namespace pellamo::records::testing {
 namespace {
@@ -33,8 +33,11 @@ void CopyText(char* destination, std::size_t size, const std::string& text)
 std::string PrepareChild(const std::filesystem::path& mustStayUnwritable)
 {
     if (::geteuid() == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 ||
-            ::setuid(UnprivilegedId) != 0) {
+        const auto nobody = testsupport::NobodyUser();
+        if (!nobody) {
+            return "no user nobody to run as";
+        }
+        if (!testsupport::BecomeUser(*nobody)) {
             return std::string("cannot drop root privileges: ") + std::strerror(errno);
         }
     }
@@ -144,9 +147,14 @@ ChildOutcome RunInChild(const std::function<void(std::int16_t&, std::uint8_t&)>&
 
 void GiveToUnprivilegedUser(const std::filesystem::path& file)
 {
-    if (::geteuid() == 0 && ::chown(file.c_str(), UnprivilegedId, UnprivilegedId) != 0) {
-        throw std::runtime_error("cannot hand " + file.string() + " to nobody");
+    if (::geteuid() != 0) {
+        return;
     }
+    const auto nobody = testsupport::NobodyUser();
+    if (!nobody) {
+        throw std::runtime_error("no user nobody to hand " + file.string() + " to");
+    }
+    testsupport::GiveTo(file, *nobody);
 }
 
 }  // namespace pellamo::records::testing

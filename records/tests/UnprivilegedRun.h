@@ -1,6 +1,6 @@
 // Runs a records call in a child process for which a folder's permission
 // bits really apply. Root ignores them, so as root the child first becomes
-// the unprivileged user "nobody" (uid and gid 65534).
+// the unprivileged user "nobody".
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include <string>
 
 namespace pellamo::records::testing {
-
-inline constexpr unsigned UnprivilegedId = 65534;
 
 enum class ChildStatus {
     Returned,

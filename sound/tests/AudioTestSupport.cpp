@@ -13,19 +13,6 @@ namespace pellamo::sound::testing {
 
 namespace fs = std::filesystem;
 
-ScratchFolder::ScratchFolder() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "pellamo-sound-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fs::current_path(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-}
-
 std::vector<std::int16_t> SquareWave(const TestTone& tone) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(tone.frames));
     for (int i = 0; i < tone.frames; ++i) samples[i] = (i / tone.halfPeriodFrames) % 2 == 0 ? 8000 : -8000;

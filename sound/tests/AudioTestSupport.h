@@ -1,4 +1,4 @@
-// Shared by the sound tests: a scratch working folder, test WAVs, the table of
+// Shared by the sound tests: test WAVs, the table of
 // broken sound files, and reading what SDL's disk audio driver wrote.
 #pragma once
 
@@ -11,21 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace pellamo::sound::testing {
-
-// A fresh folder that is the working directory for the life of the object.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
 
 // A square wave: no sample is zero, so its length can be counted exactly in the
 // output, and its half period (in frames) identifies it.
@@ -59,8 +47,8 @@ struct Segment {
 // the sound's end, since closing the device right after Play stops all output.
 void ExpectWholeTone(const Segment& segment, const TestTone& tone);
 
-// Runs the PadSounds under test on SDL's disk driver, writing into the scratch
-// folder. The driver writes through a stdio buffer, so read the output only
+// Runs the PadSounds under test on SDL's disk driver, writing into a fresh
+// working folder. The driver writes through a stdio buffer, so read the output only
 // after the device is closed.
 class DiskAudioTest : public ::testing::Test {
 protected:
@@ -71,7 +59,7 @@ protected:
     std::vector<Segment> OutputSegments() const;
     bool OutputContainsFallbackTone() const;
 
-    ScratchFolder folder_;
+    testsupport::TempWorkingFolder folder_{"pellamo-sound"};
     std::filesystem::path outputFile_;
 };
 
@@ -79,7 +67,7 @@ protected:
 class NoAudioDeviceTest : public ::testing::Test {
 protected:
     NoAudioDeviceTest();
-    ScratchFolder folder_;
+    testsupport::TempWorkingFolder folder_{"pellamo-sound"};
 };
 
 }  // namespace pellamo::sound::testing

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const fs::path DefaultSounds = PELLAMO_DEFAULT_SOUNDS_DIR;
 
 TEST(DefaultSounds, AreWhatTheGeneratorWrites) {
-    const ScratchFolder folder;
+    const testsupport::TempWorkingFolder folder{"pellamo-sound"};
     const std::string command = std::string("'") + PELLAMO_MAKE_SOUNDS + "' '" + folder.Path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (int direction = 0; direction < 4; ++direction) {

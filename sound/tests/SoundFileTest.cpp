@@ -70,7 +70,7 @@ const ReadCase ReadCases[] = {
 
 class SoundFileReadCases : public ::testing::TestWithParam<ReadCase> {
 protected:
-    ScratchFolder folder_;
+    testsupport::TempWorkingFolder folder_{"pellamo-sound"};
 };
 
 TEST_P(SoundFileReadCases, ReadsTheWholeFileOrNothing) {

@@ -13,7 +13,7 @@ namespace {
 
 class DecodeBrokenFile : public ::testing::TestWithParam<BrokenFileCase> {
 protected:
-    ScratchFolder folder_;
+    testsupport::TempWorkingFolder folder_{"pellamo-sound"};
 };
 
 TEST_P(DecodeBrokenFile, GivesNothing) {
@@ -48,7 +48,7 @@ TEST(DecodeWave, DecodesFilesAtTheBoundsOfWhatItPlays) {
 }
 
 TEST(DecodeWave, LastsAsLongAsTheSamples) {
-    const ScratchFolder folder;
+    const testsupport::TempWorkingFolder folder{"pellamo-sound"};
     const struct {
         int frames;
         std::uint32_t milliseconds;

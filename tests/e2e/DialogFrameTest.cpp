@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         try {
-            manager_ = std::make_unique<WindowManager>(GetParam().command, xvfb_->displayName());
+            manager_ = std::make_unique<WindowManager>(GetParam().command, xvfb_->DisplayName());
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }
@@ -56,7 +56,7 @@ protected:
     // The manager lists what the player may do with the window in this property.
     std::vector<std::string> allowedActions(Window client) {
         std::vector<std::string> actions;
-        pollUntil([&] { return !(actions = x().atoms(client, "_NET_WM_ALLOWED_ACTIONS")).empty(); }, LongWait);
+        PollUntil([&] { return !(actions = x().Atoms(client, "_NET_WM_ALLOWED_ACTIONS")).empty(); }, LongWait);
         return actions;
     }
 
@@ -66,8 +66,8 @@ protected:
 TEST_P(DialogFrameTest, TheGameWindowKeepsItsSizeAndCanBeMovedAndClosed) {
     startGame();
     ASSERT_TRUE(waitForGameWindow());
-    EXPECT_EQ(x().geometry(window()).width, WindowSize);
-    EXPECT_EQ(x().geometry(window()).height, WindowSize);
+    EXPECT_EQ(x().Geometry(window()).width, WindowSize);
+    EXPECT_EQ(x().Geometry(window()).height, WindowSize);
     const std::vector<std::string> actions = allowedActions(window());
     SCOPED_TRACE("allowed: " + joined(actions));
     EXPECT_TRUE(has(actions, "_NET_WM_ACTION_MOVE"));
@@ -79,13 +79,13 @@ TEST_P(DialogFrameTest, TheGameWindowKeepsItsSizeAndCanBeMovedAndClosed) {
     }
     // What the game asked for, still on the window once it is managed:
     // functions move and close only; decorations border, title and menu.
-    EXPECT_EQ(x().longs(window(), "_MOTIF_WM_HINTS"), (std::vector<long>{0x3, 0x24, 0x1a, 0, 0}));
+    EXPECT_EQ(x().Longs(window(), "_MOTIF_WM_HINTS"), (std::vector<long>{0x3, 0x24, 0x1a, 0, 0}));
 
-    const Window frame = x().topLevel(window());
+    const Window frame = x().TopLevel(window());
     ASSERT_NE(frame, window()) << GetParam().name << " drew no frame";
-    const Screenshot framed = x().capture(frame);
+    const Screenshot framed = x().Capture(frame);
     if (const char* folder = std::getenv("PELLAMO_E2E_SCREENSHOTS"))
-        framed.writePpm(std::filesystem::path(folder) / (std::string("framed-window-") + GetParam().name + ".ppm"));
+        framed.WritePpm(std::filesystem::path(folder) / (std::string("framed-window-") + GetParam().name + ".ppm"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, DialogFrameTest,

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "TestFolder.h"
+#include "tests/support/FileBytes.h"
 
 namespace pellamo::e2e {
 
 StereoSamples readStereoS16(const std::filesystem::path& file) {
     StereoSamples samples;
-    const auto bytes = readBytes(file).value_or(std::vector<std::uint8_t>{});
+    const auto bytes = testsupport::ReadBytesIfAny(file).value_or(std::vector<std::uint8_t>{});
     samples.wholeFrames = bytes.size() % 4 == 0;
     for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
         samples.left.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));

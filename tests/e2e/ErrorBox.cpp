@@ -7,29 +7,30 @@
 #include <climits>
 #include <memory>
 
-#include "GameLayout.h"
+#include "tests/support/GameLayout.h"
 #include "toolkit/ErrorBox.h"
 #include "LabelFont.h"
 #include "MessageText.h"
-#include "TestFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/GameFolder.h"
 
 namespace pellamo::e2e {
 
 std::optional<Window> waitForErrorBox(XDriver& x, Clock::duration timeout) {
-    return x.waitForWindow(GameTitle, timeout, [&](Window candidate) {
-        const Rect size = x.geometry(candidate);
+    return x.WaitForWindow(GameTitle, timeout, [&](Window candidate) {
+        const Rect size = x.Geometry(candidate);
         return size.width != WindowSize || size.height != WindowSize;
     });
 }
 
 bool closeWithReturn(XDriver& x, Window box) {
-    x.pressKey(XK_Return);
-    return pollUntil([&] { return !x.isViewable(box); }, LongWait);
+    x.PressKey(XK_Return);
+    return PollUntil([&] { return !x.IsViewableNow(box); }, LongWait);
 }
 
 bool stderrSays(const std::filesystem::path& stderrFile, const std::string& message) {
     const std::string line = "Pellamo: " + message;
-    return pollUntil([&] { return readText(stderrFile).find(line) != std::string::npos; }, LongWait);
+    return PollUntil([&] { return ReadText(stderrFile).find(line) != std::string::npos; }, LongWait);
 }
 
 std::string cannotCreate(const std::string& fileName) { return "ファイル " + fileName + " を作成できません."; }
@@ -40,7 +41,7 @@ Point okButtonMiddle(const Rect& boxSize) {
 }
 
 int stopRedPixels(const Screenshot& box) {
-    return box.count(box.area(), [](Rgb c) { return c.r > 180 && c.g < 80 && c.b < 80; });
+    return box.Count(box.Area(), [](Rgb c) { return c.r > 180 && c.g < 80 && c.b < 80; });
 }
 
 bool showsText(const Screenshot& box, const std::string& text) {
@@ -51,14 +52,14 @@ bool showsText(const Screenshot& box, const std::string& text) {
     auto ink = [&](int x, int y) {
         return static_cast<const Uint8*>(drawn->pixels)[y * drawn->pitch + x] != 0;
     };
-    const Rect& area = box.area();
+    const Rect& area = box.Area();
     const Rgb black{0, 0, 0}, white{255, 255, 255};
     for (int top = area.y; top + drawn->h <= area.y + area.height; ++top) {
         for (int left = area.x; left + drawn->w <= area.x + area.width; ++left) {
             bool same = true;
             for (int y = 0; same && y < drawn->h; ++y)
                 for (int x = 0; same && x < drawn->w; ++x)
-                    same = box.at(left + x, top + y) == (ink(x, y) ? black : white);
+                    same = box.At(left + x, top + y) == (ink(x, y) ? black : white);
             if (same) return true;
         }
     }

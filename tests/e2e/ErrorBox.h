@@ -10,11 +10,14 @@
 #include <optional>
 #include <string>
 
-#include "Polling.h"
-#include "Screenshot.h"
-#include "XDriver.h"
+#include "tests/support/Polling.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/XDriver.h"
 
 namespace pellamo::e2e {
+
+// The launcher, X driver and folders every test shares.
+using namespace testsupport;
 
 // Polls until a window titled "Pellamo" that is not the game window shows.
 std::optional<Window> waitForErrorBox(XDriver& x, Clock::duration timeout);

@@ -26,8 +26,8 @@ int occurrences(const std::string& text, const std::string& part) {
 
 class ErrorBoxTest : public GameTest {
 protected:
-    void blockRecord() { fs::create_directory(folder_.work() / "rec.bin"); }
-    std::string errors() { return readText(folder_.file("stderr.txt")); }
+    void blockRecord() { fs::create_directory(folder_.Work() / "rec.bin"); }
+    std::string errors() { return ReadText(folder_.File("stderr.txt")); }
 
     // The box as it shows at start-up, before the game window.
     std::optional<Window> startWithBlockedRecord() {
@@ -38,32 +38,32 @@ protected:
 
     // What every box must show, whatever it is over.
     void expectStopSignAndText(Window box, const std::string& message) {
-        const Screenshot shot = x().capture(box);
+        const Screenshot shot = x().Capture(box);
         EXPECT_GT(stopRedPixels(shot), 300) << "no red stop sign";
         EXPECT_TRUE(showsText(shot, message)) << "the box does not show exactly: " << message;
-        EXPECT_TRUE(within(x().onScreen(box), x().screen())) << "the box is not wholly on screen";
-        if (const char* folder = std::getenv("PELLAMO_E2E_SCREENSHOTS")) shot.writePpm(fs::path(folder) / "error-box.ppm");
+        EXPECT_TRUE(within(x().OnScreen(box), x().ScreenArea())) << "the box is not wholly on screen";
+        if (const char* folder = std::getenv("PELLAMO_E2E_SCREENSHOTS")) shot.WritePpm(fs::path(folder) / "error-box.ppm");
     }
 
     // After the box at start-up: the window as designed, without records.
     void expectDesignStateWindow() {
         ASSERT_TRUE(waitForGameWindow(TitlePads::NotRequired));
         EXPECT_EQ(title(), GameTitle);
-        const Screenshot screen = x().capture(window());
-        EXPECT_EQ(screen.count(BestLevelLabel, isPurplish), 0) << "the best-level label is not blank";
-        EXPECT_EQ(screen.count(SpeedNumberLabel, isPurplish), 0) << "the speed label is not blank";
+        const Screenshot screen = x().Capture(window());
+        EXPECT_EQ(screen.Count(BestLevelLabel, IsPurplish), 0) << "the best-level label is not blank";
+        EXPECT_EQ(screen.Count(SpeedNumberLabel, IsPurplish), 0) << "the speed label is not blank";
         for (Direction d : AllDirections)
-            EXPECT_EQ(watcher().sample().pads[static_cast<std::size_t>(index(d))], PadLook::Missing)
-                << name(d) << " pad is drawn; it stays empty until a note lights it";
+            EXPECT_EQ(watcher().sample().pads[static_cast<std::size_t>(Index(d))], PadLook::Missing)
+                << Name(d) << " pad is drawn; it stays empty until a note lights it";
     }
 };
 
 TEST_F(ErrorBoxTest, AtStartUpItShowsInTheMiddleOfTheScreenBeforeTheWindow) {
     const auto box = startWithBlockedRecord();
     ASSERT_TRUE(box) << "no error box; stderr: " << errors();
-    EXPECT_EQ(x().windowsTitled(GameTitle).size(), 1u) << "the game window showed before the box was closed";
-    const Rect place = x().onScreen(*box);
-    const Rect screen = x().screen();
+    EXPECT_EQ(x().WindowsTitled(GameTitle).size(), 1u) << "the game window showed before the box was closed";
+    const Rect place = x().OnScreen(*box);
+    const Rect screen = x().ScreenArea();
     EXPECT_LE(std::abs(place.x + place.width / 2 - screen.width / 2), 1) << place.x << " wide " << place.width;
     EXPECT_LE(std::abs(place.y + place.height / 2 - screen.height / 2), 1) << place.y << " high " << place.height;
     expectStopSignAndText(*box, cannotCreate("rec.bin"));
@@ -84,21 +84,21 @@ TEST_P(ErrorBoxCloses, AndTheWindowOpensAsDesigned) {
     const auto box = startWithBlockedRecord();
     ASSERT_TRUE(box) << "no error box; stderr: " << errors();
     GetParam().close(x(), *box);
-    EXPECT_TRUE(pollUntil([&] { return !x().isViewable(*box); }, LongWait)) << "the box is still up";
+    EXPECT_TRUE(PollUntil([&] { return !x().IsViewableNow(*box); }, LongWait)) << "the box is still up";
     expectDesignStateWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachWay, ErrorBoxCloses,
-    ::testing::Values(CloseCase{"Return", [](XDriver& x, Window) { x.pressKey(XK_Return); }},
-                      CloseCase{"Space", [](XDriver& x, Window) { x.pressKey(XK_space); }},
-                      CloseCase{"Escape", [](XDriver& x, Window) { x.pressKey(XK_Escape); }},
+    ::testing::Values(CloseCase{"Return", [](XDriver& x, Window) { x.PressKey(XK_Return); }},
+                      CloseCase{"Space", [](XDriver& x, Window) { x.PressKey(XK_space); }},
+                      CloseCase{"Escape", [](XDriver& x, Window) { x.PressKey(XK_Escape); }},
                       CloseCase{"ClickOnOk",
                                 [](XDriver& x, Window box) {
-                                    const Point ok = okButtonMiddle(x.geometry(box));
-                                    x.click(box, ok.x, ok.y, Button1);
+                                    const Point ok = okButtonMiddle(x.Geometry(box));
+                                    x.Click(box, ok.x, ok.y, Button1);
                                 }},
-                      CloseCase{"CloseBox", [](XDriver& x, Window box) { x.requestClose(box); }}),
+                      CloseCase{"CloseBox", [](XDriver& x, Window box) { x.RequestClose(box); }}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 class SignalWhileTheBoxIsUp : public ErrorBoxTest, public ::testing::WithParamInterface<int> {};
@@ -106,11 +106,11 @@ class SignalWhileTheBoxIsUp : public ErrorBoxTest, public ::testing::WithParamIn
 TEST_P(SignalWhileTheBoxIsUp, EndsTheGameWithinASecond) {
     const auto box = startWithBlockedRecord();
     ASSERT_TRUE(box) << "no error box; stderr: " << errors();
-    game_->signal(GetParam());
-    const auto status = game_->waitForExit(1s);
+    game_->Signal(GetParam());
+    const auto status = game_->WaitForExit(1s);
     ASSERT_TRUE(status) << "the game still runs a second after signal " << GetParam();
-    EXPECT_TRUE(status->exited) << status->describe();
-    EXPECT_EQ(x().windowsTitled(GameTitle).size(), 0u) << "a window showed on the way out";
+    EXPECT_TRUE(status->exited) << status->Describe();
+    EXPECT_EQ(x().WindowsTitled(GameTitle).size(), 0u) << "a window showed on the way out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTheBoxIsUp, ::testing::Values(SIGTERM, SIGINT),
@@ -124,41 +124,41 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTheBoxIsUp, ::testing::Values(SIGTE
 TEST_F(ErrorBoxTest, DuringPlayItShowsOverTheGameWindowWhichTakesNoInput) {
     const std::vector<std::uint8_t> bestMinusOne{0xFF, 0xFF, 0x00};
     {
-        std::ofstream(folder_.work() / "rec.bin", std::ios::binary)
+        std::ofstream(folder_.Work() / "rec.bin", std::ios::binary)
             .write(reinterpret_cast<const char*>(bestMinusOne.data()), 3);
     }
     startGame();
     ASSERT_TRUE(waitForGameWindow());
-    fs::remove(folder_.work() / "rec.bin");
+    fs::remove(folder_.Work() / "rec.bin");
     blockRecord();
 
     watcher().takeNotes();
     player().startWithKey(XK_Return);
     const Playback playback = watcher().readPlayback(LongWait);
-    ASSERT_TRUE(playback.finished) << describe(playback.notes);
+    ASSERT_TRUE(playback.finished) << Describe(playback.notes);
     ASSERT_TRUE(player().answerAll(std::vector<Direction>(playback.notes.begin(), playback.notes.end() - 1), Hand::Keys));
-    x().pressKey(pad(playback.notes.back()).keysym);
+    x().PressKey(Pad(playback.notes.back()).keysym);
     const auto box = waitForErrorBox(x(), LongWait);
     ASSERT_TRUE(box) << "no error box for the failed save; stderr: " << errors();
-    EXPECT_TRUE(waitForTitle("Lv.0 成功")) << title();
+    EXPECT_TRUE(WaitForTitle("Lv.0 成功")) << title();
 
-    const Rect boxPlace = x().onScreen(*box), gamePlace = x().onScreen(window());
+    const Rect boxPlace = x().OnScreen(*box), gamePlace = x().OnScreen(window());
     EXPECT_LE(std::abs((boxPlace.x + boxPlace.width / 2) - (gamePlace.x + gamePlace.width / 2)), 1);
     EXPECT_LE(std::abs((boxPlace.y + boxPlace.height / 2) - (gamePlace.y + gamePlace.height / 2)), 1);
     expectStopSignAndText(*box, cannotCreate("rec.bin"));
 
     // Return on the game window would start a round; while the box is up it
     // does nothing, and the box stays.
-    x().focus(window(), 2, 2);
-    x().pressKey(XK_Return);
+    x().Focus(window(), 2, 2);
+    x().PressKey(XK_Return);
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(x().isViewable(*box));
+    EXPECT_TRUE(x().IsViewableNow(*box));
     EXPECT_EQ(title(), "Lv.0 成功") << "a round started behind the box";
 
-    x().requestClose(window());
-    const auto status = game_->waitForExit(1s);
+    x().RequestClose(window());
+    const auto status = game_->WaitForExit(1s);
     ASSERT_TRUE(status) << "closing the game window did not end the game";
-    EXPECT_TRUE(status->exited) << status->describe();
+    EXPECT_TRUE(status->exited) << status->Describe();
 }
 
 }  // namespace

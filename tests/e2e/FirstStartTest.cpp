@@ -14,20 +14,20 @@ TEST_F(GameTest, FirstStartInAnEmptyFolderCreatesBothRecordsAndShowsTheTitleScre
 
     const Bytes noBest = {0, 0, 0};
     const Bytes defaultSpeed = {3, 0, 0};
-    EXPECT_TRUE(pollUntil([&] { return readBytes(folder_.work() / "rec.bin") == noBest; }, LongWait))
+    EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(folder_.Work() / "rec.bin") == noBest; }, LongWait))
         << "rec.bin should be created as 00 00 00";
-    EXPECT_TRUE(pollUntil([&] { return readBytes(folder_.work() / "speed.bin") == defaultSpeed; }, LongWait))
+    EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(folder_.Work() / "speed.bin") == defaultSpeed; }, LongWait))
         << "speed.bin should be created as 03 00 00";
     EXPECT_EQ(title(), GameTitle);
 
-    const Screenshot shot = x().capture(window());
+    const Screenshot shot = x().Capture(window());
     const PadFrame frame = readFrame(shot);
     EXPECT_TRUE(frame.allResting());
     EXPECT_EQ(frame.status, StatusText::Blank) << "the title screen has no LISTEN or PLAY";
     for (Direction direction : AllDirections) {
-        const Rect area = pad(direction).area;
-        EXPECT_TRUE(isPurplish(shot.at(area.x, area.y + area.height / 2)))
-            << name(direction) << " pad's frame is not purple";
+        const Rect area = Pad(direction).area;
+        EXPECT_TRUE(IsPurplish(shot.At(area.x, area.y + area.height / 2)))
+            << Name(direction) << " pad's frame is not purple";
     }
     struct LabelCheck {
         const char* what;
@@ -36,8 +36,8 @@ TEST_F(GameTest, FirstStartInAnEmptyFolderCreatesBothRecordsAndShowsTheTitleScre
     for (const LabelCheck& label : {LabelCheck{"Best:", {104, 8, 41, 15}}, LabelCheck{"Lv.0", BestLevelLabel},
                                     LabelCheck{"speed 3", SpeedNumberLabel}, LabelCheck{"△", SlowerButton},
                                     LabelCheck{"▽", FasterButton}})
-        EXPECT_GT(shot.count(label.area, isPurplish), 0) << "no purple text where " << label.what << " belongs";
-    EXPECT_GT(shot.distinctColours(StartPicture), 2) << "the START picture is missing";
+        EXPECT_GT(shot.Count(label.area, IsPurplish), 0) << "no purple text where " << label.what << " belongs";
+    EXPECT_GT(shot.DistinctColours(StartPicture), 2) << "the START picture is missing";
 }
 
 }  // namespace

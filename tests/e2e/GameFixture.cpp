@@ -19,14 +19,14 @@ std::string leakSanitizerOptions() {
 
 void GameTest::SetUp() {
     xvfb_ = std::make_unique<XvfbSession>();
-    x_ = std::make_unique<XDriver>(xvfb_->displayName());
+    x_ = std::make_unique<XDriver>(xvfb_->DisplayName());
 }
 
 void GameTest::TearDown() {
     if (HasFailure()) {
-        folder_.keep();
-        if (window_ != 0 && x_) x_->capture(window_).writePpm(folder_.file("failure.ppm"));
-        std::cerr << "kept for a look: " << folder_.root() << '\n';
+        folder_.Keep();
+        if (window_ != 0 && x_) x_->Capture(window_).WritePpm(folder_.File("failure.ppm"));
+        std::cerr << "kept for a look: " << folder_.Root() << '\n';
     }
     watcher_.reset();
     player_.reset();
@@ -38,10 +38,10 @@ void GameTest::TearDown() {
 GameLaunch GameTest::launchSettings(const std::map<std::string, std::string>& environment) const {
     GameLaunch launch;
     launch.binary = PELLAMO_BINARY;
-    launch.workingDirectory = folder_.work();
-    launch.stderrFile = folder_.file("stderr.txt");
-    launch.environment = {{"DISPLAY", xvfb_->displayName()},
-                          {"XDG_RUNTIME_DIR", folder_.runtime().string()},
+    launch.workingDirectory = folder_.Work();
+    launch.stderrFile = folder_.File("stderr.txt");
+    launch.environment = {{"DISPLAY", xvfb_->DisplayName()},
+                          {"XDG_RUNTIME_DIR", folder_.Runtime().string()},
                           {"SDL_AUDIODRIVER", "dummy"},
                           {"LSAN_OPTIONS", leakSanitizerOptions()}};
     for (const auto& [name, value] : environment) launch.environment[name] = value;
@@ -58,14 +58,14 @@ GameProcess& GameTest::startGame(const GameLaunch& launch) {
 }
 
 bool GameTest::waitForGameWindow(TitlePads pads) {
-    const auto found = x().waitForWindow(GameTitle, LongWait, [&](Window candidate) {
-        const Rect size = x().geometry(candidate);
+    const auto found = x().WaitForWindow(GameTitle, LongWait, [&](Window candidate) {
+        const Rect size = x().Geometry(candidate);
         return size.width == WindowSize && size.height == WindowSize;
     });
     if (!found) {
         std::ostringstream seen;
-        for (Window other : x().windowsTitled(GameTitle)) {
-            const Rect size = x().geometry(other);
+        for (Window other : x().WindowsTitled(GameTitle)) {
+            const Rect size = x().Geometry(other);
             seen << ' ' << size.width << 'x' << size.height;
         }
         ADD_FAILURE() << "no " << WindowSize << "x" << WindowSize << " window titled " << GameTitle
@@ -75,10 +75,10 @@ bool GameTest::waitForGameWindow(TitlePads pads) {
     window_ = *found;
     watcher_ = std::make_unique<PadWatcher>(x(), window_);
     player_ = std::make_unique<Player>(x(), window_, *watcher_);
-    const bool painted = pollUntil(
+    const bool painted = PollUntil(
         [&] {
             // The gradient START picture has many colours; an unpainted window has one.
-            if (x().capture(window_, StartPicture).distinctColours(StartPicture) <= 2) return false;
+            if (x().Capture(window_, StartPicture).DistinctColours(StartPicture) <= 2) return false;
             return pads == TitlePads::NotRequired || watcher_->sample().allResting();
         },
         LongWait);
@@ -88,13 +88,13 @@ bool GameTest::waitForGameWindow(TitlePads pads) {
         return false;
     }
     // A corner away from every control, so a parked pointer presses nothing.
-    x().focus(window_, 2, 2);
+    x().Focus(window_, 2, 2);
     return true;
 }
 
-std::string describe(const std::vector<Direction>& notes) {
+std::string Describe(const std::vector<Direction>& notes) {
     std::string text;
-    for (Direction direction : notes) text += std::string(text.empty() ? "" : " ") + name(direction);
+    for (Direction direction : notes) text += std::string(text.empty() ? "" : " ") + Name(direction);
     return text.empty() ? "(none)" : text;
 }
 

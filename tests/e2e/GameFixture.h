@@ -8,14 +8,18 @@
 #include <optional>
 #include <string>
 
-#include "GameProcess.h"
+#include "tests/support/GameProcess.h"
 #include "PadWatcher.h"
 #include "Player.h"
-#include "TestFolder.h"
-#include "XDriver.h"
-#include "XvfbSession.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/GameFolder.h"
+#include "tests/support/XDriver.h"
+#include "tests/support/XvfbSession.h"
 
 namespace pellamo::e2e {
+
+// The launcher, X driver and folders every test shares.
+using namespace testsupport;
 
 class GameTest : public ::testing::Test {
 protected:
@@ -33,15 +37,15 @@ protected:
     // and (unless told otherwise) its four resting pads, then gives it the
     // keyboard. Fails the test (and returns false) when it does not appear.
     bool waitForGameWindow(TitlePads pads = TitlePads::Shown);
-    std::string title() { return x().title(window_); }
-    bool waitForTitle(const std::string& wanted) { return x().waitForTitle(window_, wanted, LongWait); }
+    std::string title() { return x().Title(window_); }
+    bool WaitForTitle(const std::string& wanted) { return x().WaitForTitle(window_, wanted, LongWait); }
 
     XDriver& x() { return *x_; }
     PadWatcher& watcher() { return *watcher_; }
     Player& player() { return *player_; }
     Window window() const { return window_; }
 
-    TestFolder folder_;
+    GameFolder folder_;
     std::unique_ptr<XvfbSession> xvfb_;
     std::unique_ptr<XDriver> x_;
     std::unique_ptr<GameProcess> game_;
@@ -53,6 +57,6 @@ private:
 };
 
 // Text for a failure message: the notes as "Up Left ...".
-std::string describe(const std::vector<Direction>& notes);
+std::string Describe(const std::vector<Direction>& notes);
 
 }  // namespace pellamo::e2e

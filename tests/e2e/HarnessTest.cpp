@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "GameLayout.h"
+#include "tests/support/GameLayout.h"
 #include "PadWatcher.h"
-#include "Polling.h"
-#include "XDriver.h"
-#include "XvfbSession.h"
+#include "tests/support/Polling.h"
+#include "tests/support/XDriver.h"
+#include "tests/support/XvfbSession.h"
 
 namespace pellamo::e2e {
 namespace {
@@ -42,7 +42,7 @@ public:
 
     // A 2-pixel purple frame with a ground of the given colour inside.
     void paintPad(Direction direction, Rgb ground) {
-        const Rect area = pad(direction).area;
+        const Rect area = Pad(direction).area;
         fill(area, {94, 41, 228});
         fill({area.x + 2, area.y + 2, area.width - 4, area.height - 4}, ground);
         XSync(display_, False);
@@ -60,7 +60,7 @@ public:
     // The next event of this type, waited for with a deadline.
     std::optional<XEvent> nextEvent(int type) {
         std::optional<XEvent> result;
-        pollUntil(
+        PollUntil(
             [&] {
                 while (XPending(display_) > 0) {
                     XEvent event;
@@ -83,44 +83,44 @@ public:
 class HarnessTest : public ::testing::Test {
 protected:
     XvfbSession xvfb_;
-    XDriver x_{xvfb_.displayName()};
+    XDriver x_{xvfb_.DisplayName()};
 };
 
 TEST_F(HarnessTest, FindsTheWindowByItsUtf8TitleAndReadsItsPixels) {
-    StandInWindow standIn(xvfb_.displayName(), "Lv.1 成功");
+    StandInWindow standIn(xvfb_.DisplayName(), "Lv.1 成功");
     ASSERT_TRUE(standIn.ok());
     ASSERT_TRUE(standIn.nextEvent(Expose));
     standIn.paintPad(Direction::Up, LitGround);
     standIn.paintPad(Direction::Right, RestingGround);
     standIn.paintPad(Direction::Down, RestingGround);
 
-    const auto found = x_.waitForWindow("Lv.1 成功", ShortWait);
+    const auto found = x_.WaitForWindow("Lv.1 成功", ShortWait);
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, standIn.window_);
-    EXPECT_TRUE(x_.windowsTitled("ascii fallback").empty()) << "_NET_WM_NAME must win over WM_NAME";
+    EXPECT_TRUE(x_.WindowsTitled("ascii fallback").empty()) << "_NET_WM_NAME must win over WM_NAME";
 
     PadWatcher watcher(x_, *found);
     const PadFrame frame = watcher.sample();
     EXPECT_TRUE(frame.lit(Direction::Up));
-    EXPECT_EQ(frame.pads[index(Direction::Right)], PadLook::Resting);
-    EXPECT_EQ(frame.pads[index(Direction::Left)], PadLook::Missing) << "white without a frame is no pad";
+    EXPECT_EQ(frame.pads[Index(Direction::Right)], PadLook::Resting);
+    EXPECT_EQ(frame.pads[Index(Direction::Left)], PadLook::Missing) << "white without a frame is no pad";
     EXPECT_EQ(watcher.takeNotes(), std::vector<Direction>{Direction::Up});
 }
 
 TEST_F(HarnessTest, ClicksLandOnWindowCoordinatesAndKeysArriveAsTheirKeysyms) {
-    StandInWindow standIn(xvfb_.displayName(), GameTitle);
+    StandInWindow standIn(xvfb_.DisplayName(), GameTitle);
     ASSERT_TRUE(standIn.ok());
     ASSERT_TRUE(standIn.nextEvent(Expose));
-    x_.focus(standIn.window_, 2, 2);
+    x_.Focus(standIn.window_, 2, 2);
 
-    x_.click(standIn.window_, 60, 12, Button3);
+    x_.Click(standIn.window_, 60, 12, Button3);
     const auto press = standIn.nextEvent(ButtonPress);
     ASSERT_TRUE(press);
     EXPECT_EQ(press->xbutton.x, 60);
     EXPECT_EQ(press->xbutton.y, 12);
     EXPECT_EQ(press->xbutton.button, unsigned{Button3});
 
-    x_.pressKey(XK_Down);
+    x_.PressKey(XK_Down);
     auto key = standIn.nextEvent(KeyPress);
     ASSERT_TRUE(key);
     EXPECT_EQ(XLookupKeysym(&key->xkey, 0), static_cast<KeySym>(XK_Down));

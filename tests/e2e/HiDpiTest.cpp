@@ -40,7 +40,7 @@ std::optional<Rect> inkBounds(const Screenshot& shot, const Rect& area) {
     int left = area.x + area.width, top = area.y + area.height, right = -1, bottom = -1;
     for (int y = area.y; y < area.y + area.height; ++y)
         for (int x = area.x; x < area.x + area.width; ++x)
-            if (shot.at(x, y) != Rgb{255, 255, 255}) {
+            if (shot.At(x, y) != Rgb{255, 255, 255}) {
                 left = std::min(left, x);
                 top = std::min(top, y);
                 right = std::max(right, x);
@@ -83,11 +83,11 @@ class HiDpiTest : public GameTest {
 protected:
     void SetUp() override {
         xvfb_ = std::make_unique<XvfbSession>(ScreenWidth, ScreenHeight);
-        x_ = std::make_unique<XDriver>(xvfb_->displayName());
+        x_ = std::make_unique<XDriver>(xvfb_->DisplayName());
     }
 
     void TearDown() override {
-        if (HasFailure() && window_ != 0) x().capture(window_).writePpm(folder_.file("failure-scaled.ppm"));
+        if (HasFailure() && window_ != 0) x().Capture(window_).WritePpm(folder_.File("failure-scaled.ppm"));
         watcher_.reset();
         player_.reset();
         GameTest::TearDown();
@@ -95,7 +95,7 @@ protected:
 
     // What the desktop's settings daemon does: merge Xft.dpi into the X resources.
     void setXftDpi(const std::string& dpi) {
-        const std::string command = "DISPLAY=" + xvfb_->displayName() + " xrdb -nocpp -merge";
+        const std::string command = "DISPLAY=" + xvfb_->DisplayName() + " xrdb -nocpp -merge";
         FILE* xrdb = ::popen(command.c_str(), "w");
         ASSERT_NE(xrdb, nullptr) << "could not run xrdb (package x11-xserver-utils)";
         std::fprintf(xrdb, "Xft.dpi:\t%s\n", dpi.c_str());
@@ -104,7 +104,7 @@ protected:
 
     // The fastest tempo, so that rounds play back quickly.
     void startFast() {
-        std::ofstream(folder_.work() / "speed.bin", std::ios::binary).write("\0\0\0", 3);
+        std::ofstream(folder_.Work() / "speed.bin", std::ios::binary).write("\0\0\0", 3);
     }
 
     // Starts the game on this desktop and waits for its window, painted, at
@@ -115,27 +115,27 @@ protected:
         std::map<std::string, std::string> environment;
         if (!desktop.gdkScale.empty()) environment["GDK_SCALE"] = desktop.gdkScale;
         startGame(environment);
-        const auto found = x().waitForWindow(GameTitle, LongWait);
+        const auto found = x().WaitForWindow(GameTitle, LongWait);
         if (!found) {
             ADD_FAILURE() << "no window titled " << GameTitle;
             return false;
         }
         window_ = *found;
         const int side = WindowSize * scale_;
-        const bool sized = pollUntil(
+        const bool sized = PollUntil(
             [&] {
-                const Rect size = x().geometry(window_);
+                const Rect size = x().Geometry(window_);
                 return size.width == side && size.height == side;
             },
             ShortWait);
-        const Rect size = x().geometry(window_);
+        const Rect size = x().Geometry(window_);
         EXPECT_TRUE(sized) << "window " << size.width << "x" << size.height << ", wanted " << side;
         if (!sized) return false;
         watcher_ = std::make_unique<PadWatcher>(x(), window_, scale_);
         player_ = std::make_unique<Player>(x(), window_, *watcher_);
-        const bool painted = pollUntil([&] { return watcher_->sample().allResting(); }, LongWait);
+        const bool painted = PollUntil([&] { return watcher_->sample().allResting(); }, LongWait);
         EXPECT_TRUE(painted) << "the four resting pads never showed";
-        x().focus(window_, 2, 2);
+        x().Focus(window_, 2, 2);
         return painted;
     }
 
@@ -147,7 +147,7 @@ protected:
     bool inPlayersTurn() {
         if (watcher_->sample().status == StatusText::Play) return true;
         watcher_->waitUntil([](const PadFrame& frame) { return frame.status == StatusText::Blank; }, LongWait);
-        x().pressKey(XK_Return);
+        x().PressKey(XK_Return);
         return watcher_->readPlayback(LongWait).finished;
     }
 
@@ -163,11 +163,11 @@ class DesktopScale : public HiDpiTest, public ::testing::WithParamInterface<Desk
 
 TEST_P(DesktopScale, SizesTheWindowAndItsIcon) {
     ASSERT_TRUE(startScaled(GetParam()));
-    const std::vector<long> icon = x().longs(window_, "_NET_WM_ICON");
+    const std::vector<long> icon = x().Longs(window_, "_NET_WM_ICON");
     ASSERT_GE(icon.size(), 2u);
     EXPECT_EQ(icon[0], 32 * scale_);
     EXPECT_EQ(icon[1], 32 * scale_);
-    const Rect place = x().onScreen(window_);
+    const Rect place = x().OnScreen(window_);
     EXPECT_GE(place.x, 0);
     EXPECT_GE(place.y, 0);
     EXPECT_LE(place.x + place.width, ScreenWidth);
@@ -206,23 +206,23 @@ protected:
 TEST_P(ScaledGame, PicturesAndTextAreDrawnSharpAtTheScale) {
     ASSERT_TRUE(startScaled(desktop()));
     const int s = scale_;
-    const Screenshot shot = x().capture(window_);
+    const Screenshot shot = x().Capture(window_);
     for (Direction direction : AllDirections) {
-        SCOPED_TRACE(name(direction));
-        const Rect area = scaled(pad(direction).area);
+        SCOPED_TRACE(Name(direction));
+        const Rect area = scaled(Pad(direction).area);
         // The frame is 2 design pixels wide: 2 x s physical ones, then the ground.
         const int row = area.y + area.height / 2;
-        for (int x = area.x; x < area.x + 2 * s; ++x) EXPECT_EQ(shot.at(x, row), FramePurple) << "x " << x;
-        EXPECT_NE(shot.at(area.x + 2 * s, row), FramePurple);
-        EXPECT_NE(shot.at(area.x - 1, row), FramePurple);
+        for (int x = area.x; x < area.x + 2 * s; ++x) EXPECT_EQ(shot.At(x, row), FramePurple) << "x " << x;
+        EXPECT_NE(shot.At(area.x + 2 * s, row), FramePurple);
+        EXPECT_NE(shot.At(area.x - 1, row), FramePurple);
     }
     // Nearest neighbour: every s x s square of a picture is one colour.
     int mixedSquares = 0;
-    for (const Rect& design : {pad(Direction::Up).area, pad(Direction::Left).area, StartPicture}) {
+    for (const Rect& design : {Pad(Direction::Up).area, Pad(Direction::Left).area, StartPicture}) {
         const Rect area = scaled(design);
         for (int y = area.y; y < area.y + area.height; y += s)
             for (int x = area.x; x < area.x + area.width; x += s)
-                mixedSquares += shot.distinctColours({x, y, s, s}) == 1 ? 0 : 1;
+                mixedSquares += shot.DistinctColours({x, y, s, s}) == 1 ? 0 : 1;
     }
     EXPECT_EQ(mixedSquares, 0) << "blurred or shifted pixels";
 
@@ -241,17 +241,17 @@ TEST_P(ScaledGame, ALitPadShowsItsLavenderGroundScaled) {
     startFast();
     ASSERT_TRUE(startScaled(desktop()));
     const int s = scale_;
-    x().pressKey(XK_Return);
+    x().PressKey(XK_Return);
     const auto isLavender = [](Rgb c) { return c == LitGround; };
     // Read one pad while it is lit during the playback.
     std::optional<Screenshot> lit;
     Rect litArea;
-    pollUntil(
+    PollUntil(
         [&] {
             for (Direction direction : AllDirections) {
-                const Rect area = scaled(pad(direction).area);
-                Screenshot shot = x().capture(window_, area);
-                if (shot.count(area, isLavender) > 0) {
+                const Rect area = scaled(Pad(direction).area);
+                Screenshot shot = x().Capture(window_, area);
+                if (shot.Count(area, isLavender) > 0) {
                     lit = std::move(shot);
                     litArea = area;
                     return true;
@@ -261,15 +261,15 @@ TEST_P(ScaledGame, ALitPadShowsItsLavenderGroundScaled) {
         },
         LongWait, std::chrono::milliseconds(1));
     ASSERT_TRUE(lit) << "no pad lit during the playback";
-    const int lavender = lit->count(litArea, isLavender);
+    const int lavender = lit->Count(litArea, isLavender);
     // Per design pixel: the top-left pixel of each square.
     int designLavender = 0;
     for (int y = litArea.y; y < litArea.y + litArea.height; y += s)
-        for (int x = litArea.x; x < litArea.x + litArea.width; x += s) designLavender += isLavender(lit->at(x, y));
+        for (int x = litArea.x; x < litArea.x + litArea.width; x += s) designLavender += isLavender(lit->At(x, y));
     EXPECT_GT(designLavender, 35 * 35 / 4) << "the ground of a lit pad";
     EXPECT_EQ(lavender, designLavender * s * s);
     // Inside the 2-pixel frame, the ground starts at once.
-    EXPECT_TRUE(isLavender(lit->at(litArea.x + 2 * s, litArea.y + 2 * s)));
+    EXPECT_TRUE(isLavender(lit->At(litArea.x + 2 * s, litArea.y + 2 * s)));
 }
 
 // The first and the last physical pixel of each pad take its press; so do the
@@ -279,33 +279,33 @@ TEST_P(ScaledGame, PressesLandRightAtTheEdgesOfWhatIsDrawn) {
     startFast();
     ASSERT_TRUE(startScaled(desktop()));
     const int s = scale_;
-    const auto speedFile = folder_.work() / "speed.bin";
+    const auto speedFile = folder_.Work() / "speed.bin";
     const auto speedIs = [&](int speed) {
         const std::vector<std::uint8_t> wanted = {static_cast<std::uint8_t>(speed), 0, 0};
-        return pollUntil([&] { return readBytes(speedFile) == wanted; }, ShortWait);
+        return PollUntil([&] { return ReadBytes(speedFile) == wanted; }, ShortWait);
     };
     const DrawnText up = drawnLabelText("△", s), down = drawnLabelText("▽", s);
     const Rect slower = scaled(SlowerLabel), faster = scaled(FasterLabel);
 
-    x().click(window_, slower.x - 1, slower.y + up.ink.y + up.ink.height / 2, Button1);
-    x().click(window_, slower.x, slower.y, Button1);
+    x().Click(window_, slower.x - 1, slower.y + up.ink.y + up.ink.height / 2, Button1);
+    x().Click(window_, slower.x, slower.y, Button1);
     EXPECT_TRUE(speedIs(1)) << "top-left pixel of the slower arrow (the press beside it did nothing)";
-    x().click(window_, slower.x + up.width - 1, slower.y + up.height - 1, Button1);
+    x().Click(window_, slower.x + up.width - 1, slower.y + up.height - 1, Button1);
     EXPECT_TRUE(speedIs(2)) << "bottom-right pixel of the slower arrow";
-    x().click(window_, faster.x + down.width - 1, faster.y + down.height - 1, Button1);
+    x().Click(window_, faster.x + down.width - 1, faster.y + down.height - 1, Button1);
     EXPECT_TRUE(speedIs(1)) << "bottom-right pixel of the faster arrow";
-    x().click(window_, faster.x, faster.y, Button1);
+    x().Click(window_, faster.x, faster.y, Button1);
     EXPECT_TRUE(speedIs(0)) << "top-left pixel of the faster arrow";
 
     for (Direction direction : AllDirections) {
-        const Rect area = scaled(pad(direction).area);
+        const Rect area = scaled(Pad(direction).area);
         for (const auto& [px, py, corner] : {std::tuple{area.x, area.y, "top-left"},
                                              std::tuple{area.x + area.width - 1, area.y + area.height - 1,
                                                         "bottom-right"}}) {
-            SCOPED_TRACE(std::string(name(direction)) + " " + corner);
+            SCOPED_TRACE(std::string(Name(direction)) + " " + corner);
             ASSERT_TRUE(inPlayersTurn()) << "no round reached the player's turn";
             watcher_->takeNotes();
-            x().click(window_, px, py, Button1);
+            x().Click(window_, px, py, Button1);
             EXPECT_TRUE(watcher_->waitUntil([&](const PadFrame& frame) { return frame.lit(direction); }, ShortWait))
                 << "the pad did not take the press";
             watcher_->waitUntil([](const PadFrame& frame) { return frame.allResting(); }, ShortWait);
@@ -322,10 +322,10 @@ TEST_F(HiDpiTest, AtTwiceTheDensityRoundsAreWonByMouseAndByKeys) {
     ASSERT_TRUE(startScaled({"", "192", "", 2}));
     const auto clicked = player_->winRound(Hand::Clicks);
     EXPECT_FALSE(clicked.empty()) << "round by mouse";
-    EXPECT_TRUE(x().waitForTitle(window_, "Lv.0 成功", LongWait)) << x().title(window_);
+    EXPECT_TRUE(x().WaitForTitle(window_, "Lv.0 成功", LongWait)) << x().Title(window_);
     const auto keyed = player_->winRound(Hand::Keys);
-    EXPECT_EQ(keyed.size(), 3u) << "round by keys: " << describe(keyed);
-    EXPECT_TRUE(x().waitForTitle(window_, "Lv.1 成功", LongWait)) << x().title(window_);
+    EXPECT_EQ(keyed.size(), 3u) << "round by keys: " << Describe(keyed);
+    EXPECT_TRUE(x().WaitForTitle(window_, "Lv.1 成功", LongWait)) << x().Title(window_);
 }
 
 }  // namespace

@@ -15,24 +15,24 @@ TEST_P(OtherButtonTest, NeitherStartsARoundNorAnswersAPad) {
     const unsigned button = GetParam();
     startGame();
     ASSERT_TRUE(waitForGameWindow());
-    const Screenshot before = x().capture(window());
+    const Screenshot before = x().Capture(window());
 
-    x().click(window(), centreX(StartPicture), centreY(StartPicture), button);
+    x().Click(window(), CentreX(StartPicture), CentreY(StartPicture), button);
     EXPECT_TRUE(watcher().notesDuring(QuietSpan).empty()) << "button " << button << " on START played notes";
-    EXPECT_TRUE(x().capture(window()).sameArea(before, StartPicture)) << "the title screen went away";
+    EXPECT_TRUE(x().Capture(window()).SameArea(before, StartPicture)) << "the title screen went away";
 
     // The left button on the same spot does start a round, so the click landed.
     player().startWithClick();
     const Playback playback = watcher().readPlayback(LongWait);
     ASSERT_TRUE(playback.finished);
-    ASSERT_EQ(playback.notes.size(), 2u) << describe(playback.notes);
+    ASSERT_EQ(playback.notes.size(), 2u) << Describe(playback.notes);
 
-    const Rect expected = pad(playback.notes[0]).area;
-    x().click(window(), centreX(expected), centreY(expected), button);
+    const Rect expected = Pad(playback.notes[0]).area;
+    x().Click(window(), CentreX(expected), CentreY(expected), button);
     EXPECT_TRUE(watcher().notesDuring(QuietSpan).empty()) << "button " << button << " on a pad answered it";
 
     ASSERT_TRUE(player().answerAll(playback.notes, Hand::Clicks));
-    EXPECT_TRUE(waitForTitle("Lv.0 成功")) << "title: " << title();
+    EXPECT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
 }
 
 INSTANTIATE_TEST_SUITE_P(MiddleAndRight, OtherButtonTest, ::testing::Values(Button2, Button3),

@@ -8,17 +8,17 @@ namespace pellamo::e2e {
 namespace {
 
 PadLook lookOf(const Screenshot& screenshot, Direction direction) {
-    const PadProbe spot = probe(direction);
-    if (!isPurplish(screenshot.at(spot.frameX, spot.y))) return PadLook::Missing;
-    const Rgb ground = screenshot.at(spot.groundX, spot.y);
-    if (near(ground, RestingGround, 6)) return PadLook::Resting;
-    if (near(ground, LitGround)) return PadLook::Lit;
+    const PadProbe spot = Probe(direction);
+    if (!IsPurplish(screenshot.At(spot.frameX, spot.y))) return PadLook::Missing;
+    const Rgb ground = screenshot.At(spot.groundX, spot.y);
+    if (Near(ground, RestingGround, 6)) return PadLook::Resting;
+    if (Near(ground, LitGround)) return PadLook::Lit;
     return PadLook::Other;
 }
 
 StatusText statusIn(const Screenshot& screenshot) {
-    if (screenshot.count(StatusTailArea, isPurplish) > 0) return StatusText::Listen;
-    if (screenshot.count(StatusHeadArea, isPurplish) > 0) return StatusText::Play;
+    if (screenshot.Count(StatusTailArea, IsPurplish) > 0) return StatusText::Listen;
+    if (screenshot.Count(StatusHeadArea, IsPurplish) > 0) return StatusText::Play;
     return StatusText::Blank;
 }
 
@@ -31,7 +31,7 @@ bool PadFrame::allResting() const {
 PadFrame readFrame(const Screenshot& screenshot) {
     PadFrame frame;
     for (Direction direction : AllDirections)
-        frame.pads[static_cast<std::size_t>(index(direction))] = lookOf(screenshot, direction);
+        frame.pads[static_cast<std::size_t>(Index(direction))] = lookOf(screenshot, direction);
     frame.status = statusIn(screenshot);
     return frame;
 }
@@ -39,26 +39,26 @@ PadFrame readFrame(const Screenshot& screenshot) {
 PadWatcher::PadWatcher(XDriver& driver, Window window, int scale) : driver_(driver), window_(window), scale_(scale) {}
 
 Screenshot PadWatcher::captureDesign(const Rect& area) {
-    if (scale_ == 1) return driver_.capture(window_, area);
+    if (scale_ == 1) return driver_.Capture(window_, area);
     const Screenshot scaled =
-        driver_.capture(window_, {area.x * scale_, area.y * scale_, area.width * scale_, area.height * scale_});
+        driver_.Capture(window_, {area.x * scale_, area.y * scale_, area.width * scale_, area.height * scale_});
     std::vector<Rgb> pixels;
     pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
     for (int y = area.y; y < area.y + area.height; ++y)
-        for (int x = area.x; x < area.x + area.width; ++x) pixels.push_back(scaled.at(x * scale_, y * scale_));
+        for (int x = area.x; x < area.x + area.width; ++x) pixels.push_back(scaled.At(x * scale_, y * scale_));
     return Screenshot(area, std::move(pixels));
 }
 
 PadFrame PadWatcher::sample() {
     PadFrame frame;
     for (Direction direction : AllDirections) {
-        frame.pads[static_cast<std::size_t>(index(direction))] =
-            lookOf(captureDesign(probeStrip(direction)), direction);
+        frame.pads[static_cast<std::size_t>(Index(direction))] =
+            lookOf(captureDesign(ProbeStrip(direction)), direction);
     }
     frame.status = statusIn(captureDesign(StatusArea));
     for (Direction direction : AllDirections) {
-        auto& wasLit = litBefore_[static_cast<std::size_t>(index(direction))];
-        const PadLook look = frame.pads[static_cast<std::size_t>(index(direction))];
+        auto& wasLit = litBefore_[static_cast<std::size_t>(Index(direction))];
+        const PadLook look = frame.pads[static_cast<std::size_t>(Index(direction))];
         if (look == PadLook::Lit && !wasLit) pending_.push_back(direction);
         // An unclear reading keeps the previous one.
         if (look == PadLook::Resting || look == PadLook::Lit) wasLit = look == PadLook::Lit;
@@ -73,7 +73,7 @@ std::vector<Direction> PadWatcher::takeNotes() {
 }
 
 bool PadWatcher::waitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout) {
-    return pollUntil([&] { return condition(sample()); }, timeout);
+    return PollUntil([&] { return condition(sample()); }, timeout);
 }
 
 Playback PadWatcher::readPlayback(Clock::duration timeout) {

@@ -8,12 +8,15 @@
 #include <functional>
 #include <vector>
 
-#include "GameLayout.h"
-#include "Polling.h"
-#include "Screenshot.h"
-#include "XDriver.h"
+#include "tests/support/GameLayout.h"
+#include "tests/support/Polling.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/XDriver.h"
 
 namespace pellamo::e2e {
+
+// The launcher, X driver and folders every test shares.
+using namespace testsupport;
 
 // Missing: no frame there, the pad is not drawn. Other: a colour in between,
 // as while a frame is half drawn.
@@ -24,7 +27,7 @@ struct PadFrame {
     std::array<PadLook, 4> pads{};
     StatusText status = StatusText::Blank;
 
-    bool lit(Direction direction) const { return pads[static_cast<std::size_t>(index(direction))] == PadLook::Lit; }
+    bool lit(Direction direction) const { return pads[static_cast<std::size_t>(Index(direction))] == PadLook::Lit; }
     bool allResting() const;
 };
 

@@ -5,19 +5,19 @@ namespace pellamo::e2e {
 Player::Player(XDriver& driver, Window window, PadWatcher& watcher)
     : driver_(driver), window_(window), watcher_(watcher) {}
 
-void Player::startWithKey(unsigned long keysym) { driver_.pressKey(keysym); }
+void Player::startWithKey(unsigned long keysym) { driver_.PressKey(keysym); }
 
 void Player::startWithClick() {
     const int scale = watcher_.scale();
-    driver_.click(window_, centreX(StartPicture) * scale, centreY(StartPicture) * scale, Button1);
+    driver_.Click(window_, CentreX(StartPicture) * scale, CentreY(StartPicture) * scale, Button1);
 }
 
 bool Player::answer(Direction direction, Hand hand) {
     if (hand == Hand::Keys)
-        driver_.pressKey(pad(direction).keysym);
+        driver_.PressKey(Pad(direction).keysym);
     else
-        driver_.click(window_, centreX(pad(direction).area) * watcher_.scale(),
-                      centreY(pad(direction).area) * watcher_.scale(), Button1);
+        driver_.Click(window_, CentreX(Pad(direction).area) * watcher_.scale(),
+                      CentreY(Pad(direction).area) * watcher_.scale(), Button1);
     const bool lit = watcher_.waitUntil([&](const PadFrame& frame) { return frame.lit(direction); }, ShortWait);
     const bool rested = watcher_.waitUntil([](const PadFrame& frame) { return frame.allResting(); }, ShortWait);
     watcher_.takeNotes();

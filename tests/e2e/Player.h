@@ -6,11 +6,14 @@
 
 #include <vector>
 
-#include "GameLayout.h"
+#include "tests/support/GameLayout.h"
 #include "PadWatcher.h"
-#include "XDriver.h"
+#include "tests/support/XDriver.h"
 
 namespace pellamo::e2e {
+
+// The launcher, X driver and folders every test shares.
+using namespace testsupport;
 
 enum class Hand { Keys, Clicks };
 

@@ -17,7 +17,7 @@ bool canCreateFileAs(const std::filesystem::path& folder, const std::optional<Us
     const pid_t child = ::fork();
     if (child < 0) return true;
     if (child == 0) {
-        if (user && !becomeUser(*user)) ::_exit(2);
+        if (user && !BecomeUser(*user)) ::_exit(2);
         const std::string probe = (folder / "write-probe").string();
         const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
@@ -65,14 +65,14 @@ bool ReadOnlyFolder::tryReadOnlyMount() {
 
 bool ReadOnlyFolder::tryNobody() {
     if (::geteuid() != 0) return false;
-    const std::optional<UserIds> nobody = nobodyUser();
+    const std::optional<UserIds> nobody = NobodyUser();
     if (!nobody) {
         description_ += "; no user nobody";
         return false;
     }
     // nobody must reach the folder through the test's 0700 temp folder.
     std::error_code error;
-    letThrough(folder_.parent_path());
+    LetThrough(folder_.parent_path());
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec, error);
@@ -99,7 +99,7 @@ bool ReadOnlyFolder::tryPermissionBits() {
 }
 
 void ReadOnlyFolder::adjust(GameLaunch& launch) const {
-    if (nobody_) launchAs(launch, *nobody_, folder_.parent_path());
+    if (nobody_) LaunchAs(launch, *nobody_, folder_.parent_path());
 }
 
 }  // namespace pellamo::e2e

@@ -7,10 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "GameProcess.h"
-#include "Nobody.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/LaunchAs.h"
 
 namespace pellamo::e2e {
+
+// The launcher, X driver and folders every test shares.
+using namespace testsupport;
 
 class ReadOnlyFolder {
 public:

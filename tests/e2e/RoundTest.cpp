@@ -24,24 +24,24 @@ Direction anyOtherThan(Direction direction) {
 TEST_F(GameTest, WinsLevelZeroByKeysThenLevelOneByClicksAndRecordsTheNewBest) {
     startGame();
     ASSERT_TRUE(waitForGameWindow());
-    const auto record = folder_.work() / "rec.bin";
-    ASSERT_TRUE(pollUntil([&] { return readBytes(record) == Bytes{0, 0, 0}; }, LongWait));
+    const auto record = folder_.Work() / "rec.bin";
+    ASSERT_TRUE(PollUntil([&] { return ReadBytesIfAny(record) == Bytes{0, 0, 0}; }, LongWait));
     const long long createdAt = modifiedAt(record);
 
     const auto levelZero = player().winRound(Hand::Keys);
     ASSERT_EQ(levelZero.size(), 2u) << "level 0 plays two notes, or a round went wrong";
-    ASSERT_TRUE(waitForTitle("Lv.0 成功")) << "title: " << title();
-    EXPECT_EQ(readBytes(record), (Bytes{0, 0, 0}));
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
+    EXPECT_EQ(ReadBytesIfAny(record), (Bytes{0, 0, 0}));
     EXPECT_EQ(modifiedAt(record), createdAt) << "a level-0 win does not beat best 0, so rec.bin stays untouched";
 
     // The next round is level 1, started from the START picture this time.
     player().startWithClick();
     const Playback levelOne = watcher().readPlayback(LongWait);
-    ASSERT_TRUE(levelOne.finished) << "no PLAY after " << describe(levelOne.notes);
-    ASSERT_EQ(levelOne.notes.size(), 3u) << describe(levelOne.notes);
+    ASSERT_TRUE(levelOne.finished) << "no PLAY after " << Describe(levelOne.notes);
+    ASSERT_EQ(levelOne.notes.size(), 3u) << Describe(levelOne.notes);
     ASSERT_TRUE(player().answerAll(levelOne.notes, Hand::Clicks));
-    EXPECT_TRUE(waitForTitle("Lv.1 成功")) << "title: " << title();
-    EXPECT_TRUE(pollUntil([&] { return readBytes(record) == Bytes{1, 0, 0}; }, LongWait))
+    EXPECT_TRUE(WaitForTitle("Lv.1 成功")) << "title: " << title();
+    EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(record) == Bytes{1, 0, 0}; }, LongWait))
         << "a level-1 win beats best 0 and is written as 01 00 00";
 }
 
@@ -49,21 +49,21 @@ TEST_F(GameTest, AWrongAnswerLosesTheRoundAndTheNextRoundIsLevelZeroAgain) {
     startGame();
     ASSERT_TRUE(waitForGameWindow());
     ASSERT_EQ(player().winRound(Hand::Keys).size(), 2u);
-    ASSERT_TRUE(waitForTitle("Lv.0 成功")) << "title: " << title();
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
 
     // Level 1, started with Space: the first answer right, the second wrong.
     player().startWithKey(XK_space);
     const Playback levelOne = watcher().readPlayback(LongWait);
-    ASSERT_TRUE(levelOne.finished) << describe(levelOne.notes);
-    ASSERT_EQ(levelOne.notes.size(), 3u) << describe(levelOne.notes);
+    ASSERT_TRUE(levelOne.finished) << Describe(levelOne.notes);
+    ASSERT_EQ(levelOne.notes.size(), 3u) << Describe(levelOne.notes);
     ASSERT_TRUE(player().answer(levelOne.notes[0], Hand::Keys));
     ASSERT_TRUE(player().answer(anyOtherThan(levelOne.notes[1]), Hand::Keys));
-    EXPECT_TRUE(waitForTitle("Lv.1 失敗")) << "title: " << title();
+    EXPECT_TRUE(WaitForTitle("Lv.1 失敗")) << "title: " << title();
 
     player().startWithKey(XK_Return);
     const Playback again = watcher().readPlayback(LongWait);
     EXPECT_TRUE(again.finished);
-    EXPECT_EQ(again.notes.size(), 2u) << "after a loss the level is back to 0: " << describe(again.notes);
+    EXPECT_EQ(again.notes.size(), 2u) << "after a loss the level is back to 0: " << Describe(again.notes);
 }
 
 }  // namespace

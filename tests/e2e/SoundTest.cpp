@@ -50,12 +50,12 @@ std::vector<Direction> answersFor(const std::vector<Direction>& notes, std::opti
 
 class SoundTest : public GameTest, public ::testing::WithParamInterface<SoundCase> {
 protected:
-    std::filesystem::path audioFile() const { return folder_.file("audio.raw"); }
+    std::filesystem::path audioFile() const { return folder_.File("audio.raw"); }
 
     void writeSounds(std::optional<Direction> missing) {
         for (Direction direction : AllDirections)
             if (direction != missing)
-                writeToneWav(folder_.work() / pad(direction).soundFile, PadToneHz[static_cast<std::size_t>(index(direction))]);
+                writeToneWav(folder_.Work() / Pad(direction).soundFile, PadToneHz[static_cast<std::size_t>(Index(direction))]);
     }
 };
 
@@ -70,13 +70,13 @@ TEST_P(SoundTest, EveryNoteAndAnswerSoundsItsPadWithSilenceBetweenNotes) {
     player().startWithKey(XK_Return);
     const Playback playback = watcher().readPlayback(LongWait);
     ASSERT_TRUE(playback.finished);
-    ASSERT_EQ(playback.notes.size(), 2u) << describe(playback.notes);
+    ASSERT_EQ(playback.notes.size(), 2u) << Describe(playback.notes);
 
     const std::vector<Direction> answers = answersFor(playback.notes, soundCase.missingFile);
     ASSERT_TRUE(player().answerAll(answers, Hand::Keys));
-    ASSERT_TRUE(waitForTitle(answers == playback.notes ? "Lv.0 成功" : "Lv.0 失敗")) << "title: " << title();
+    ASSERT_TRUE(WaitForTitle(answers == playback.notes ? "Lv.0 成功" : "Lv.0 失敗")) << "title: " << title();
     // The audio device closes with the round; only then is the file complete.
-    ASSERT_TRUE(pollUntil([&] { return !game_->hasOpen(audioFile()); }, LongWait)) << "audio device still open";
+    ASSERT_TRUE(PollUntil([&] { return !game_->HasOpen(audioFile()); }, LongWait)) << "audio device still open";
 
     const StereoSamples samples = readStereoS16(audioFile());
     ASSERT_TRUE(samples.wholeFrames) << "not whole S16 stereo frames";
@@ -92,17 +92,17 @@ TEST_P(SoundTest, EveryNoteAndAnswerSoundsItsPadWithSilenceBetweenNotes) {
     // the disk driver is handed that rate too.
     constexpr double rate = sound::MixerRate;
     const auto bursts = findToneBursts(samples.left, LoudThreshold, static_cast<std::size_t>(QuietToEndSeconds * rate));
-    ASSERT_EQ(bursts.size(), expected.size()) << "heard " << bursts.size() << " sounds for " << describe(expected);
+    ASSERT_EQ(bursts.size(), expected.size()) << "heard " << bursts.size() << " sounds for " << Describe(expected);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const double heard = bursts[i].frequencyHz(rate);
         const double seconds = bursts[i].frameCount / rate;
-        SCOPED_TRACE("sound " + std::to_string(i) + " (" + name(expected[i]) + "): " + std::to_string(heard) +
+        SCOPED_TRACE("sound " + std::to_string(i) + " (" + Name(expected[i]) + "): " + std::to_string(heard) +
                      " Hz for " + std::to_string(seconds) + " s");
         if (expected[i] == soundCase.missingFile) {
             EXPECT_TRUE(within(heard, sound::FallbackToneHertz, 0.05)) << "not the fallback tone";
             EXPECT_TRUE(within(seconds, sound::FallbackToneMilliseconds / 1000.0, 0.10)) << "not the fallback tone's length";
         } else {
-            EXPECT_TRUE(within(heard, PadToneHz[static_cast<std::size_t>(index(expected[i]))], 0.05));
+            EXPECT_TRUE(within(heard, PadToneHz[static_cast<std::size_t>(Index(expected[i]))], 0.05));
             EXPECT_TRUE(within(seconds, ToneSeconds, 0.03)) << "not the whole file";
         }
     }

@@ -21,19 +21,19 @@ struct SpeedClick {
 
 class SpeedButtonTest : public GameTest {
 protected:
-    std::filesystem::path speedFile() const { return folder_.work() / "speed.bin"; }
+    std::filesystem::path speedFile() const { return folder_.Work() / "speed.bin"; }
 
     // Clicks, then waits for the file to hold the speed: polled when it should
     // change, watched for a while when it should stay.
     void clickAndExpect(const SpeedClick& step, int speedBefore) {
         const Rect area = step.target == SpeedButton::Slower ? SlowerButton : FasterButton;
-        x().click(window(), centreX(area), centreY(area), step.button);
+        x().Click(window(), CentreX(area), CentreY(area), step.button);
         const Bytes expected = {static_cast<std::uint8_t>(step.expectedSpeed), 0, 0};
         if (step.expectedSpeed != speedBefore) {
-            EXPECT_TRUE(pollUntil([&] { return readBytes(speedFile()) == expected; }, LongWait))
+            EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(speedFile()) == expected; }, LongWait))
                 << "expected speed " << step.expectedSpeed;
         } else {
-            bool stayed = !pollUntil([&] { return readBytes(speedFile()) != expected; }, QuietSpan);
+            bool stayed = !PollUntil([&] { return ReadBytesIfAny(speedFile()) != expected; }, QuietSpan);
             EXPECT_TRUE(stayed) << "speed should stay " << speedBefore << " after button " << step.button;
         }
     }
@@ -51,21 +51,21 @@ protected:
     bool startAtDefaultSpeed() {
         startGame();
         if (!waitForGameWindow()) return false;
-        return pollUntil([&] { return readBytes(speedFile()) == Bytes{3, 0, 0}; }, LongWait);
+        return PollUntil([&] { return ReadBytesIfAny(speedFile()) == Bytes{3, 0, 0}; }, LongWait);
     }
 };
 
 TEST_F(SpeedButtonTest, LeftClickStepsTheSpeedAndOtherButtonsChangeNothing) {
     ASSERT_TRUE(startAtDefaultSpeed());
-    const Screenshot atThree = x().capture(window());
+    const Screenshot atThree = x().Capture(window());
 
     play({{SpeedButton::Slower, Button3, 3}, {SpeedButton::Faster, Button3, 3}, {SpeedButton::Slower, Button1, 4}},
          3);
-    EXPECT_TRUE(pollUntil([&] { return !x().capture(window()).sameArea(atThree, SpeedNumberLabel); }, ShortWait))
+    EXPECT_TRUE(PollUntil([&] { return !x().Capture(window()).SameArea(atThree, SpeedNumberLabel); }, ShortWait))
         << "the speed label still shows the old number";
 
     play({{SpeedButton::Faster, Button1, 3}}, 4);
-    EXPECT_TRUE(pollUntil([&] { return x().capture(window()).sameArea(atThree, SpeedNumberLabel); }, ShortWait))
+    EXPECT_TRUE(PollUntil([&] { return x().Capture(window()).SameArea(atThree, SpeedNumberLabel); }, ShortWait))
         << "back at 3, the speed label should look as it did at the start";
 }
 

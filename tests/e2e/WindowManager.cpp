@@ -12,9 +12,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Polling.h"
+#include "tests/support/Polling.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root.
@@ -52,7 +54,7 @@ WindowManager::WindowManager(const std::vector<std::string>& command, const std:
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    if (!pollUntil([&] { return managerRuns(displayName); }, LongWait, 20ms)) {
+    if (!PollUntil([&] { return managerRuns(displayName); }, LongWait, 20ms)) {
         stop();
         throw std::runtime_error(command.front() + " did not take the screen (is it installed?)");
     }
@@ -63,7 +65,7 @@ WindowManager::~WindowManager() { stop(); }
 void WindowManager::stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
-    if (!pollUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, ShortWait)) {
+    if (!PollUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, ShortWait)) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }

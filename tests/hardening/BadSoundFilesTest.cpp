@@ -40,10 +40,10 @@ constexpr const char* DiskPacingMs = "4";
 
 class BadSoundFiles : public HardeningGameTest, public ::testing::WithParamInterface<BadSoundCase> {
 protected:
-    std::filesystem::path audioFile() const { return folder_.file("audio.raw"); }
+    std::filesystem::path audioFile() const { return folder_.File("audio.raw"); }
 
     void forEachPadFile(const std::function<void(const std::filesystem::path&)>& action) const {
-        for (Direction direction : AllDirections) action(folder_.work() / pad(direction).soundFile);
+        for (Direction direction : AllDirections) action(folder_.Work() / Pad(direction).soundFile);
     }
 };
 
@@ -67,13 +67,13 @@ TEST_P(BadSoundFiles, EveryNoteAndAnswerSoundsTheFallbackTone) {
         forEachPadFile([](const std::filesystem::path& file) { std::filesystem::remove(file); });
     }
     const Playback playback = watcher().readPlayback(LongWait);
-    ASSERT_TRUE(playback.finished) << "the round never reached PLAY; notes: " << describe(playback.notes);
-    ASSERT_EQ(playback.notes.size(), 2u) << describe(playback.notes);
+    ASSERT_TRUE(playback.finished) << "the round never reached PLAY; notes: " << Describe(playback.notes);
+    ASSERT_EQ(playback.notes.size(), 2u) << Describe(playback.notes);
     ASSERT_TRUE(player().answerAll(playback.notes, Hand::Keys));
-    ASSERT_TRUE(waitForTitle("Lv.0 成功")) << "title: " << title();
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
     // The audio device closes with the round; only then is the file complete.
-    ASSERT_TRUE(pollUntil([&] { return !game_->hasOpen(audioFile()); }, LongWait)) << "audio device still open";
-    EXPECT_FALSE(game_->hasExited());
+    ASSERT_TRUE(PollUntil([&] { return !game_->HasOpen(audioFile()); }, LongWait)) << "audio device still open";
+    EXPECT_FALSE(game_->HasExited());
 
     const StereoSamples samples = readStereoS16(audioFile());
     ASSERT_TRUE(samples.wholeFrames) << "not whole S16 stereo frames";

@@ -9,9 +9,11 @@
 #include "FullDisk.h"
 #include "RecordBytes.h"
 #include "Records.h"
-#include "TestFolder.h"
+#include "tests/support/GameFolder.h"
 
 namespace pellamo::hardening {
+
+using namespace testsupport;
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,12 +30,12 @@ class FullDiskMissingRecord : public ::testing::TestWithParam<MissingRecordCase>
 
 TEST_P(FullDiskMissingRecord, FailsWithoutLeavingAnEmptyRecord) {
     const MissingRecordCase& c = GetParam();
-    e2e::TestFolder root;
-    const fs::path folder = root.work();
+    GameFolder root;
+    const fs::path folder = root.Work();
     FullDisk disk(folder);
     if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
-    writeBytes(folder / records::BestFileName, BestZero);
-    writeBytes(folder / records::SpeedFileName, SpeedThree);
+    WriteBytes(folder / records::BestFileName, BestZero);
+    WriteBytes(folder / records::SpeedFileName, SpeedThree);
     fs::remove(folder / c.fileName);
     ASSERT_TRUE(disk.fill()) << disk.whyNot();
 
@@ -44,11 +46,11 @@ TEST_P(FullDiskMissingRecord, FailsWithoutLeavingAnEmptyRecord) {
         EXPECT_EQ(error.FileName(), c.fileName);
     }
     EXPECT_FALSE(fs::exists(folder / c.fileName))
-        << "the failure left " << c.fileName << " holding " << describeFile(folder / c.fileName);
+        << "the failure left " << c.fileName << " holding " << DescribeFile(folder / c.fileName);
 
     // Once there is room again, the next start must get the defaults, as the
     // window does with its zeroed values.
-    for (const std::string& name : namesIn(folder)) {
+    for (const std::string& name : NamesIn(folder)) {
         if (disk.isFiller(name)) fs::remove(folder / name);
     }
     std::int16_t best = 0;

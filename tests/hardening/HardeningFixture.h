@@ -8,11 +8,14 @@
 
 namespace pellamo::hardening {
 
+// The launcher, X driver and folders every test shares.
+using namespace testsupport;
+
 class HardeningGameTest : public e2e::GameTest {
 protected:
-    std::filesystem::path recFile() const { return folder_.work() / "rec.bin"; }
-    std::filesystem::path speedFile() const { return folder_.work() / "speed.bin"; }
-    std::filesystem::path stderrFile() const { return folder_.file("stderr.txt"); }
+    std::filesystem::path recFile() const { return folder_.Work() / "rec.bin"; }
+    std::filesystem::path speedFile() const { return folder_.Work() / "speed.bin"; }
+    std::filesystem::path stderrFile() const { return folder_.File("stderr.txt"); }
 
     // Gives the game window the keyboard back (an error box may have had it),
     // starts the next round and checks that it plays `notes` notes to PLAY.

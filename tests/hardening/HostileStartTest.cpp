@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "HardeningFixture.h"
-#include "Nobody.h"
-#include "TestFolder.h"
+#include "tests/support/LaunchAs.h"
+#include "tests/support/GameFolder.h"
 
 namespace pellamo::hardening {
 namespace {
@@ -32,16 +32,16 @@ using HostileStart = HardeningGameTest;
 // Before the fix the game waited in open() for a writer, with no window.
 TEST_F(HostileStart, AFifoRecordIsReplacedByTheDefaultAndTheWindowOpens) {
     for (const char* name : {"rec.bin", "speed.bin"}) {
-        ASSERT_EQ(::mkfifo((folder_.work() / name).c_str(), 0600), 0) << name;
+        ASSERT_EQ(::mkfifo((folder_.Work() / name).c_str(), 0600), 0) << name;
     }
     startGame();
-    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << readText(stderrFile());
+    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << ReadText(stderrFile());
 
     EXPECT_TRUE(std::filesystem::is_regular_file(recFile()));
     EXPECT_TRUE(std::filesystem::is_regular_file(speedFile()));
-    EXPECT_EQ(readBytes(recFile()), (std::vector<std::uint8_t>{0x00, 0x00, 0x00}));
-    EXPECT_EQ(readBytes(speedFile()), (std::vector<std::uint8_t>{0x03, 0x00, 0x00}));
-    EXPECT_FALSE(game_->hasExited());
+    EXPECT_EQ(ReadBytesIfAny(recFile()), (std::vector<std::uint8_t>{0x00, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytesIfAny(speedFile()), (std::vector<std::uint8_t>{0x03, 0x00, 0x00}));
+    EXPECT_FALSE(game_->HasExited());
 }
 
 // Processes that this test process adopted (it is their subreaper) and that
@@ -86,18 +86,18 @@ TEST_P(WithoutASessionBus, NoDaemonOutlivesTheGame) {
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");  // the game inherits the rest of this environment
     GameLaunch launch = launchSettings();
     if (GetParam().asNobody) {
-        const auto nobody = nobodyUser();
+        const auto nobody = NobodyUser();
         if (!nobody || ::geteuid() != 0) GTEST_SKIP() << "needs root and a user nobody";
-        letThrough(folder_.root());
-        giveTo(folder_.work(), *nobody);
-        giveTo(folder_.runtime(), *nobody);
-        launchAs(launch, *nobody, folder_.root());
+        LetThrough(folder_.Root());
+        GiveTo(folder_.Work(), *nobody);
+        GiveTo(folder_.Runtime(), *nobody);
+        LaunchAs(launch, *nobody, folder_.Root());
         launch.environment["HOME"] = "/nonexistent";
     }
     startGame(launch);
-    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << readText(stderrFile());
-    game_->kill();
-    ASSERT_TRUE(game_->waitForExit(LongWait).has_value());
+    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << ReadText(stderrFile());
+    game_->Kill();
+    ASSERT_TRUE(game_->WaitForExit(LongWait).has_value());
 
     const std::vector<std::string> daemons{"dbus-launch", "dbus-daemon"};
     const auto left = adoptedProcessesNamed(daemons);
@@ -131,17 +131,17 @@ TEST_P(NoDisplay, SaysSoAndEndsBeforeTouchingRecordsOrTheLock) {
     if (c.display != nullptr) launch.environment["DISPLAY"] = c.display;
     startGame(launch);
 
-    const auto status = game_->waitForExit(LongWait);
+    const auto status = game_->WaitForExit(LongWait);
     ASSERT_TRUE(status.has_value()) << "the game still runs without a display";
-    EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
-    const std::string printed = readText(stderrFile());
+    EXPECT_TRUE(status->exited && status->code == 1) << status->Describe();
+    const std::string printed = ReadText(stderrFile());
     EXPECT_NE(printed.find(c.expectedMessage), std::string::npos) << printed;
-    EXPECT_TRUE(std::filesystem::is_empty(folder_.work())) << "a record was made";
-    EXPECT_FALSE(std::filesystem::exists(folder_.runtime() / "Pellamo.lock")) << "the lock was taken";
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.Work())) << "a record was made";
+    EXPECT_FALSE(std::filesystem::exists(folder_.Runtime() / "Pellamo.lock")) << "the lock was taken";
 
     // The next start on a real display is not held up by anything it left.
     startGame();
-    EXPECT_TRUE(waitForGameWindow()) << "stderr:\n" << readText(stderrFile());
+    EXPECT_TRUE(waitForGameWindow()) << "stderr:\n" << ReadText(stderrFile());
 }
 
 INSTANTIATE_TEST_SUITE_P(

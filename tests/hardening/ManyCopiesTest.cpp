@@ -26,46 +26,46 @@ TEST_F(ManyCopies, TwentyAtOnceShowOneWindowAndAKilledCopyMakesWayForANewOne) {
     std::vector<std::unique_ptr<GameProcess>> copies;
     for (int i = 0; i < Copies; ++i) {
         GameLaunch launch = launchSettings();
-        launch.stderrFile = folder_.root() / ("copy-" + std::to_string(i) + "-stderr.txt");
+        launch.stderrFile = folder_.Root() / ("copy-" + std::to_string(i) + "-stderr.txt");
         copies.push_back(std::make_unique<GameProcess>(launch));
     }
     auto countExited = [&] {
         int exited = 0;
-        for (auto& copy : copies) exited += copy->hasExited() ? 1 : 0;
+        for (auto& copy : copies) exited += copy->HasExited() ? 1 : 0;
         return exited;
     };
-    ASSERT_TRUE(pollUntil([&] { return countExited() >= Copies - 1; }, LongWait))
+    ASSERT_TRUE(PollUntil([&] { return countExited() >= Copies - 1; }, LongWait))
         << "only " << countExited() << " of " << Copies << " copies left";
 
     GameProcess* running = nullptr;
     int leftQuietly = 0;
     std::ostringstream otherEndings;
     for (auto& copy : copies) {
-        const auto status = copy->waitForExit(0s);
+        const auto status = copy->WaitForExit(0s);
         if (!status) {
             running = copy.get();
         } else if (status->exited && status->code == 0) {
             ++leftQuietly;
         } else {
-            otherEndings << ' ' << status->describe();
+            otherEndings << ' ' << status->Describe();
         }
     }
     EXPECT_EQ(leftQuietly, Copies - 1) << "other endings:" << otherEndings.str();
     ASSERT_NE(running, nullptr) << "no copy kept running";
     ASSERT_TRUE(waitForGameWindow());
-    EXPECT_FALSE(pollUntil([&] { return x().windowsTitled(GameTitle).size() > 1; }, WatchForSecondWindow))
-        << x().windowsTitled(GameTitle).size() << " windows titled " << GameTitle;
+    EXPECT_FALSE(PollUntil([&] { return x().WindowsTitled(GameTitle).size() > 1; }, WatchForSecondWindow))
+        << x().WindowsTitled(GameTitle).size() << " windows titled " << GameTitle;
 
-    running->kill();
-    const auto killed = running->waitForExit(LongWait);
+    running->Kill();
+    const auto killed = running->WaitForExit(LongWait);
     ASSERT_TRUE(killed && !killed->exited && killed->code == SIGKILL);
-    ASSERT_TRUE(pollUntil([&] { return x().windowsTitled(GameTitle).empty(); }, LongWait))
+    ASSERT_TRUE(PollUntil([&] { return x().WindowsTitled(GameTitle).empty(); }, LongWait))
         << "the killed copy's window stayed";
 
     startGame();
     ASSERT_TRUE(waitForGameWindow()) << "no new copy after the running one was killed; stderr:\n"
-                                     << readText(stderrFile());
-    EXPECT_FALSE(game_->hasExited());
+                                     << ReadText(stderrFile());
+    EXPECT_FALSE(game_->HasExited());
 }
 
 }  // namespace

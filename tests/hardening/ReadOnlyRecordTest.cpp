@@ -11,7 +11,7 @@
 
 #include "ErrorBox.h"
 #include "HardeningFixture.h"
-#include "Nobody.h"
+#include "tests/support/LaunchAs.h"
 #include "RecordBytes.h"
 
 namespace pellamo::hardening {
@@ -23,33 +23,33 @@ using ReadOnlyRecordGame = HardeningGameTest;
 
 TEST_F(ReadOnlyRecordGame, ABeatenBestLeavesTheReadOnlyRecordAsItIs) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the game as another user";
-    const auto nobody = nobodyUser();
+    const auto nobody = NobodyUser();
     if (!nobody) GTEST_SKIP() << "no user nobody";
 
-    letThrough(folder_.root());
-    giveTo(folder_.work(), *nobody);
-    giveTo(folder_.runtime(), *nobody);  // for the game's lock file
-    writeBytes(recFile(), BestMinusOne);
+    LetThrough(folder_.Root());
+    GiveTo(folder_.Work(), *nobody);
+    GiveTo(folder_.Runtime(), *nobody);  // for the game's lock file
+    WriteBytes(recFile(), BestMinusOne);
     std::filesystem::permissions(recFile(), std::filesystem::perms::owner_read |
                                                 std::filesystem::perms::group_read |
                                                 std::filesystem::perms::others_read);
-    writeBytes(speedFile(), SpeedThree);
-    giveTo(speedFile(), *nobody);
+    WriteBytes(speedFile(), SpeedThree);
+    GiveTo(speedFile(), *nobody);
 
     GameLaunch launch = launchSettings();
-    launchAs(launch, *nobody, folder_.root());
+    LaunchAs(launch, *nobody, folder_.Root());
     startGame(launch);
-    ASSERT_TRUE(waitForGameWindow()) << readText(stderrFile());
+    ASSERT_TRUE(waitForGameWindow()) << ReadText(stderrFile());
     ASSERT_TRUE(winRoundWhoseSaveFails());
-    ASSERT_TRUE(waitForTitle("Lv.0 成功")) << "title: " << title();
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
     const auto box = waitForErrorBox(x(), LongWait);
 
     struct stat record {};
     ASSERT_EQ(::stat(recFile().c_str(), &record), 0);
-    EXPECT_EQ(describeFile(recFile()), "FF FF 00") << "the read-only record was rewritten";
+    EXPECT_EQ(DescribeFile(recFile()), "FF FF 00") << "the read-only record was rewritten";
     EXPECT_EQ(record.st_uid, 0u) << "the read-only record was replaced by a file of uid " << record.st_uid;
     EXPECT_EQ(record.st_mode & 07777, 0444u);
-    EXPECT_EQ(describeFile(speedFile()), "03 00 00");
+    EXPECT_EQ(DescribeFile(speedFile()), "03 00 00");
 
     ASSERT_TRUE(box) << "no error box for the save that could not be made";
     EXPECT_TRUE(stderrSays(stderrFile(), cannotCreate("rec.bin")));

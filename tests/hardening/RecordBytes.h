@@ -1,28 +1,16 @@
-// Putting exact bytes in the game's record files and showing them in failures.
+// Exact bytes for the game's record files.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <vector>
+#include "tests/support/FileBytes.h"
 
 namespace pellamo::hardening {
 
-using Bytes = std::vector<std::uint8_t>;
+using testsupport::Bytes;
 
 // Best -1: any won round beats it, so the first win saves.
 inline const Bytes BestMinusOne = {0xFF, 0xFF, 0x00};
 inline const Bytes BestZero = {0x00, 0x00, 0x00};
 inline const Bytes SpeedThree = {0x03, 0x00, 0x00};
 inline const Bytes SpeedFour = {0x04, 0x00, 0x00};
-
-// Throws std::runtime_error when the file cannot be written whole.
-void writeBytes(const std::filesystem::path& file, const Bytes& bytes);
-// "FF FF 00", "(empty)", or "(missing)".
-std::string describeFile(const std::filesystem::path& file);
-// The folder's entries, sorted, without those the filter rejects.
-std::vector<std::string> namesIn(const std::filesystem::path& folder,
-                                 const std::function<bool(const std::string&)>& keep = {});
 
 }  // namespace pellamo::hardening

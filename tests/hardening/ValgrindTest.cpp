@@ -22,13 +22,13 @@ protected:
     // valgrind its options and the game. The helper D-Bus forks and execs
     // only inherits the game's memory, so its copy is left unchecked.
     std::filesystem::path writeLauncher() const {
-        const std::filesystem::path script = folder_.file("valgrind-game.sh");
+        const std::filesystem::path script = folder_.File("valgrind-game.sh");
         std::ofstream out(script);
         out << "#!/bin/sh\n"
             << "exec " << PELLAMO_VALGRIND << " --error-exitcode=99 --leak-check=full"
             << " --errors-for-leak-kinds=definite --num-callers=30 --child-silent-after-fork=yes"
             << " --suppressions=" << PELLAMO_VALGRIND_SUPPRESSIONS
-            << " --log-file=" << folder_.root().string() << "/valgrind-%p.log " << PELLAMO_BINARY << '\n';
+            << " --log-file=" << folder_.Root().string() << "/valgrind-%p.log " << PELLAMO_BINARY << '\n';
         out.close();
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         return script;
@@ -36,10 +36,10 @@ protected:
 
     std::string valgrindLogs() const {
         std::string logs;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.root())) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Root())) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("valgrind-", 0) == 0 && entry.path().extension() == ".log")
-                logs += "--- " + name + "\n" + readText(entry.path());
+                logs += "--- " + name + "\n" + ReadText(entry.path());
         }
         return logs;
     }
@@ -53,15 +53,15 @@ TEST_F(ValgrindGame, OneWonRoundThenACloseRequestEndsCleanly) {
     GameLaunch launch = launchSettings();
     launch.binary = writeLauncher();
     startGame(launch);
-    ASSERT_TRUE(x().waitForWindow(GameTitle, StartUnderValgrind)) << valgrindLogs();
+    ASSERT_TRUE(x().WaitForWindow(GameTitle, StartUnderValgrind)) << valgrindLogs();
     ASSERT_TRUE(waitForGameWindow()) << valgrindLogs();
 
     ASSERT_EQ(player().winRound(Hand::Keys).size(), 2u);
-    ASSERT_TRUE(waitForTitle("Lv.0 成功")) << "title: " << title();
-    x().requestClose(window());
-    const auto status = game_->waitForExit(ExitUnderValgrind);
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
+    x().RequestClose(window());
+    const auto status = game_->WaitForExit(ExitUnderValgrind);
     ASSERT_TRUE(status) << "the game did not end after the close request";
-    EXPECT_TRUE(status->exited && status->code == 0) << status->describe() << "\n" << valgrindLogs();
+    EXPECT_TRUE(status->exited && status->code == 0) << status->Describe() << "\n" << valgrindLogs();
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "ArtFiles.h"
 
-#include <unistd.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace pellamo::art::testing {
@@ -34,7 +31,7 @@ DecodedBmp Decode(Blob blob) { return DecodeBmp(blob.data, blob.size); }
 
 DecodedPng ThemeIcon(int size) {
     const std::string side = std::to_string(size);
-    return DecodePng(ReadWholeFile(std::filesystem::path(PELLAMO_ART_ICON_DIR) / (side + "x" + side) / "pellamo.png"));
+    return DecodePng(testsupport::ReadBytes(std::filesystem::path(PELLAMO_ART_ICON_DIR) / (side + "x" + side) / "pellamo.png"));
 }
 
 std::filesystem::path ScalableThemeIconFile() {
@@ -42,23 +39,6 @@ std::filesystem::path ScalableThemeIconFile() {
 }
 
 std::filesystem::path ArtSourceFolder() { return PELLAMO_ART_SOURCE_DIR; }
-
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellamo-art-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + pattern);
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 bool InIconCorner(int x, int y, int size) {
     // The corners are rounded with a radius of an eighth of the side.

@@ -12,6 +12,8 @@
 #include "Art.h"
 #include "BmpReader.h"
 #include "PngReader.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace pellamo::art::testing {
 
@@ -46,23 +48,6 @@ std::filesystem::path ScalableThemeIconFile();
 
 // The committed window/art folder of the source tree.
 std::filesystem::path ArtSourceFolder();
-
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
-
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Whether the pixel (x, y) of a size x size desktop icon lies in one of the
 // corner squares that its rounded corners cut into.

@@ -25,29 +25,29 @@ std::set<fs::path> PicturesUnder(const fs::path& root) {
 }
 
 TEST(GeneratorOutput, IsByteIdenticalToTheCommittedPictures) {
-    const ScratchFolder output;
-    const std::string command = std::string("'") + PELLAMO_MAKE_ART + "' '" + output.path().string() + "'";
+    const testsupport::TempFolder output("pellamo-art");
+    const std::string command = std::string("'") + PELLAMO_MAKE_ART + "' '" + output.Path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    const std::set<fs::path> generated = PicturesUnder(output.path());
+    const std::set<fs::path> generated = PicturesUnder(output.Path());
     EXPECT_EQ(generated, PicturesUnder(ArtSourceFolder())) << "the same files, no more, no fewer";
     EXPECT_FALSE(generated.empty());
     for (const fs::path& file : generated)
-        EXPECT_TRUE(ReadWholeFile(output.path() / file) == ReadWholeFile(ArtSourceFolder() / file)) << file;
+        EXPECT_TRUE(testsupport::ReadBytes(output.Path() / file) == testsupport::ReadBytes(ArtSourceFolder() / file)) << file;
 }
 
 // Drawing twice gives the same bytes, which the reproducible package needs.
 TEST(GeneratorOutput, IconsAreTheSameEveryTime) {
-    const ScratchFolder output;
-    const std::string command = std::string("'") + PELLAMO_MAKE_ART + "' '" + output.path().string() + "'";
+    const testsupport::TempFolder output("pellamo-art");
+    const std::string command = std::string("'") + PELLAMO_MAKE_ART + "' '" + output.Path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (int size : kIconSizes) {
         const std::string side = std::to_string(size);
         const fs::path icon = fs::path(side + "x" + side) / "pellamo.png";
-        EXPECT_TRUE(ReadWholeFile(output.path() / "icons" / icon) == ReadWholeFile(fs::path(PELLAMO_ART_ICON_DIR) / icon))
+        EXPECT_TRUE(testsupport::ReadBytes(output.Path() / "icons" / icon) == testsupport::ReadBytes(fs::path(PELLAMO_ART_ICON_DIR) / icon))
             << icon;
     }
-    EXPECT_TRUE(ReadWholeFile(output.path() / "icons/scalable/pellamo.svg") == ReadWholeFile(ScalableThemeIconFile()));
+    EXPECT_TRUE(testsupport::ReadBytes(output.Path() / "icons/scalable/pellamo.svg") == testsupport::ReadBytes(ScalableThemeIconFile()));
 }
 
 class EmbeddedPicture : public ::testing::TestWithParam<ArtFile> {};
@@ -56,7 +56,7 @@ TEST_P(EmbeddedPicture, HoldsExactlyTheCommittedFile) {
     const Blob blob = GetParam().blob;
     ASSERT_NE(blob.data, nullptr);
     const std::vector<std::uint8_t> embedded(blob.data, blob.data + blob.size);
-    EXPECT_TRUE(embedded == ReadWholeFile(ArtSourceFolder() / "pictures" / GetParam().fileName));
+    EXPECT_TRUE(embedded == testsupport::ReadBytes(ArtSourceFolder() / "pictures" / GetParam().fileName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, EmbeddedPicture, ::testing::ValuesIn(AllArtFiles()), ArtFileTestName);

@@ -16,13 +16,13 @@ constexpr int kPadSize = 35;
 constexpr int kScale = 10;
 
 TEST(ScalableIcon, RendersAsTheRestingRightPadPictureInsideTheRoundedTile) {
-    const ScratchFolder folder;
-    const std::string rendered = (folder.path() / "icon.png").string();
+    const testsupport::TempFolder folder("pellamo-art");
+    const std::string rendered = (folder.Path() / "icon.png").string();
     const std::string command = "rsvg-convert -w " + std::to_string(kPadSize * kScale) + " -h " +
                                 std::to_string(kPadSize * kScale) + " -o '" + rendered + "' '" +
                                 ScalableThemeIconFile().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command << " (rsvg-convert comes with librsvg2-bin)";
-    const DecodedPng icon = DecodePng(ReadWholeFile(rendered));
+    const DecodedPng icon = DecodePng(testsupport::ReadBytes(rendered));
     ASSERT_EQ(icon.width, kPadSize * kScale);
     ASSERT_EQ(icon.height, kPadSize * kScale);
 

@@ -1,35 +1,10 @@
-#include "Nobody.h"
+#include "tests/support/LaunchAs.h"
 
-#include <grp.h>
-#include <pwd.h>
-#include <unistd.h>
-
-#include <stdexcept>
 #include <string>
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 
-std::optional<UserIds> nobodyUser() {
-    const passwd* entry = ::getpwnam("nobody");
-    if (entry == nullptr) return std::nullopt;
-    return UserIds{entry->pw_uid, entry->pw_gid};
-}
-
-bool becomeUser(const UserIds& user) {
-    return ::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0;
-}
-
-void letThrough(const std::filesystem::path& parent) {
-    namespace fs = std::filesystem;
-    fs::permissions(parent, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-}
-
-void giveTo(const std::filesystem::path& path, const UserIds& user) {
-    if (::chown(path.c_str(), user.uid, user.gid) != 0)
-        throw std::runtime_error("cannot hand " + path.string() + " to uid " + std::to_string(user.uid));
-}
-
-void launchAs(GameLaunch& launch, const UserIds& user, const std::filesystem::path& reachable) {
+void LaunchAs(GameLaunch& launch, const UserIds& user, const std::filesystem::path& reachable) {
     namespace fs = std::filesystem;
     const fs::path copies = reachable / "run-as";
     fs::create_directory(copies);
@@ -58,4 +33,4 @@ void launchAs(GameLaunch& launch, const UserIds& user, const std::filesystem::pa
     launch.groupId = user.gid;
 }
 
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport

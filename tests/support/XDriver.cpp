@@ -1,16 +1,19 @@
-#include "XDriver.h"
+#include "tests/support/XDriver.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#include "Polling.h"
+#include "tests/support/Polling.h"
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 namespace {
 
 // A window can vanish between listing and asking about it (the game closing, the
@@ -46,7 +49,7 @@ XDriver::~XDriver() {
     if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-std::string XDriver::title(Window window) {
+std::string XDriver::Title(Window window) {
     const Atom netWmName = XInternAtom(display_, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
     std::string text = readUtf8Property(display_, window, netWmName, utf8);
@@ -63,31 +66,31 @@ std::string XDriver::title(Window window) {
     return text;
 }
 
-bool XDriver::isViewable(Window window) {
+bool XDriver::IsViewableNow(Window window) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) == 0) return false;
     return attributes.map_state == IsViewable;
 }
 
-Rect XDriver::geometry(Window window) {
+Rect XDriver::Geometry(Window window) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) == 0) return {};
     return {attributes.x, attributes.y, attributes.width, attributes.height};
 }
 
-Rect XDriver::onScreen(Window window) {
-    const Rect size = geometry(window);
+Rect XDriver::OnScreen(Window window) {
+    const Rect size = Geometry(window);
     Window child = 0;
     int x = 0, y = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
     return {x, y, size.width, size.height};
 }
 
-Rect XDriver::screen() {
+Rect XDriver::ScreenArea() {
     return {0, 0, DisplayWidth(display_, DefaultScreen(display_)), DisplayHeight(display_, DefaultScreen(display_))};
 }
 
-Window XDriver::topLevel(Window window) {
+Window XDriver::TopLevel(Window window) {
     const Window root = DefaultRootWindow(display_);
     for (;;) {
         Window rootOut = 0, parent = 0;
@@ -100,7 +103,7 @@ Window XDriver::topLevel(Window window) {
     }
 }
 
-std::vector<std::string> XDriver::atoms(Window window, const std::string& property) {
+std::vector<std::string> XDriver::Atoms(Window window, const std::string& property) {
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -122,7 +125,7 @@ std::vector<std::string> XDriver::atoms(Window window, const std::string& proper
     return names;
 }
 
-std::vector<long> XDriver::longs(Window window, const std::string& property) {
+std::vector<long> XDriver::Longs(Window window, const std::string& property) {
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -138,35 +141,35 @@ std::vector<long> XDriver::longs(Window window, const std::string& property) {
     return values;
 }
 
-void XDriver::findTitled(Window parent, const std::string& wanted, int depthLeft, std::vector<Window>& found) {
+void XDriver::FindTitled(Window parent, const std::string& wanted, int depthLeft, std::vector<Window>& found) {
     Window root = 0, parentOfParent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display_, parent, &root, &parentOfParent, &children, &count) == 0) return;
     for (unsigned int i = 0; i < count; ++i) {
         const Window child = children[i];
-        if (!isViewable(child)) continue;
-        if (title(child) == wanted)
+        if (!IsViewableNow(child)) continue;
+        if (Title(child) == wanted)
             found.push_back(child);
         else if (depthLeft > 0)
-            findTitled(child, wanted, depthLeft - 1, found);
+            FindTitled(child, wanted, depthLeft - 1, found);
     }
     if (children != nullptr) XFree(children);
 }
 
-std::vector<Window> XDriver::windowsTitled(const std::string& wanted) {
+std::vector<Window> XDriver::WindowsTitled(const std::string& wanted) {
     std::vector<Window> found;
     // Depth 2 reaches a client inside a frame inside a window manager's parent.
-    findTitled(DefaultRootWindow(display_), wanted, 2, found);
+    FindTitled(DefaultRootWindow(display_), wanted, 2, found);
     return found;
 }
 
-std::optional<Window> XDriver::waitForWindow(const std::string& wanted, std::chrono::steady_clock::duration timeout,
+std::optional<Window> XDriver::WaitForWindow(const std::string& wanted, std::chrono::steady_clock::duration timeout,
                                              const std::function<bool(Window)>& accept) {
     std::optional<Window> result;
-    pollUntil(
+    PollUntil(
         [&] {
-            for (Window window : windowsTitled(wanted)) {
+            for (Window window : WindowsTitled(wanted)) {
                 if (!accept || accept(window)) {
                     result = window;
                     return true;
@@ -178,16 +181,16 @@ std::optional<Window> XDriver::waitForWindow(const std::string& wanted, std::chr
     return result;
 }
 
-bool XDriver::waitForTitle(Window window, const std::string& wanted, std::chrono::steady_clock::duration timeout) {
-    return pollUntil([&] { return title(window) == wanted; }, timeout, 10ms);
+bool XDriver::WaitForTitle(Window window, const std::string& wanted, std::chrono::steady_clock::duration timeout) {
+    return PollUntil([&] { return Title(window) == wanted; }, timeout, 10ms);
 }
 
-Screenshot XDriver::capture(Window window) {
-    const Rect size = geometry(window);
-    return capture(window, {0, 0, size.width, size.height});
+Screenshot XDriver::Capture(Window window) {
+    const Rect size = Geometry(window);
+    return Capture(window, {0, 0, size.width, size.height});
 }
 
-Screenshot XDriver::capture(Window window, const Rect& area) {
+Screenshot XDriver::Capture(Window window, const Rect& area) {
     if (area.width <= 0 || area.height <= 0) return {};
     XImage* image = XGetImage(display_, window, area.x, area.y, static_cast<unsigned>(area.width),
                               static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
@@ -212,7 +215,7 @@ Screenshot XDriver::capture(Window window, const Rect& area) {
     return {area, std::move(pixels)};
 }
 
-void XDriver::focus(Window window, int parkX, int parkY) {
+void XDriver::Focus(Window window, int parkX, int parkY) {
     Window child = 0;
     int rootX = 0, rootY = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), parkX, parkY, &rootX, &rootY, &child);
@@ -221,7 +224,7 @@ void XDriver::focus(Window window, int parkX, int parkY) {
     XSync(display_, False);
 }
 
-void XDriver::pressKey(unsigned long keysym) {
+void XDriver::PressKey(unsigned long keysym) {
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     if (code == 0) throw std::runtime_error("no key code for keysym " + std::to_string(keysym));
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
@@ -229,7 +232,7 @@ void XDriver::pressKey(unsigned long keysym) {
     XSync(display_, False);
 }
 
-void XDriver::click(Window window, int x, int y, unsigned button) {
+void XDriver::Click(Window window, int x, int y, unsigned button) {
     Window child = 0;
     int rootX = 0, rootY = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
@@ -241,7 +244,7 @@ void XDriver::click(Window window, int x, int y, unsigned button) {
     XSync(display_, False);
 }
 
-void XDriver::requestClose(Window window) {
+void XDriver::RequestClose(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -253,7 +256,7 @@ void XDriver::requestClose(Window window) {
     XSync(display_, False);
 }
 
-void XDriver::watchTopLevelMaps() {
+void XDriver::WatchTopLevelMaps() {
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
     mapsSeen_ = 0;
@@ -261,7 +264,7 @@ void XDriver::watchTopLevelMaps() {
     while (XPending(display_) > 0) XNextEvent(display_, &event);
 }
 
-int XDriver::topLevelMapsSinceWatch() {
+int XDriver::TopLevelMapsSinceWatch() {
     XSync(display_, False);
     XEvent event;
     while (XPending(display_) > 0) {
@@ -271,4 +274,22 @@ int XDriver::topLevelMapsSinceWatch() {
     return mapsSeen_;
 }
 
-}  // namespace pellamo::e2e
+std::optional<Window> XDriver::WaitForMap(std::chrono::steady_clock::duration timeout,
+                                          const std::function<bool()>& keepWaiting) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type != MapNotify) continue;
+            ++mapsSeen_;
+            if (!event.xmap.override_redirect) return event.xmap.window;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || !keepWaiting()) return std::nullopt;
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        ::poll(&connection, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
+    }
+}
+
+}  // namespace pellamo::testsupport

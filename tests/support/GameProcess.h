@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 
 struct GameLaunch {
     std::filesystem::path binary;
@@ -17,6 +17,7 @@ struct GameLaunch {
     // Set on top of this process's environment; DISPLAY, XDG_RUNTIME_DIR, GDK_SCALE and
     // the SDL driver variables are never inherited, so a test only gets what it names.
     std::map<std::string, std::string> environment;
+    // Empty: the game writes to our own stderr.
     std::filesystem::path stderrFile;
     // Run as this user instead of ours (needs root); the test's folders must allow it.
     std::optional<uid_t> userId;
@@ -26,7 +27,7 @@ struct GameLaunch {
 struct ExitStatus {
     bool exited = false;  // false: ended by a signal
     int code = 0;         // exit code when exited, else the signal number
-    std::string describe() const;
+    std::string Describe() const;
 };
 
 class GameProcess {
@@ -38,19 +39,19 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t Pid() const { return pid_; }
     // The exit status once it has ended, or nothing when it still runs at the timeout.
-    std::optional<ExitStatus> waitForExit(std::chrono::steady_clock::duration timeout);
-    bool hasExited();
-    void kill();
+    std::optional<ExitStatus> WaitForExit(std::chrono::steady_clock::duration timeout);
+    bool HasExited();
+    void Kill();
     // Sends the signal to the game alone, as a desktop or a terminal would.
-    void signal(int number);
+    void Signal(int number);
     // Whether the game holds the file open right now (read from /proc).
-    bool hasOpen(const std::filesystem::path& file) const;
+    bool HasOpen(const std::filesystem::path& file) const;
 
 private:
     pid_t pid_ = -1;
     std::optional<ExitStatus> status_;
 };
 
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -17,7 +17,7 @@ inline constexpr auto PollInterval = 4ms;
 
 // Calls condition() until it returns true or the timeout has passed; true when it held.
 template <typename Condition>
-bool pollUntil(Condition condition, Clock::duration timeout,
+bool PollUntil(Condition condition, Clock::duration timeout,
                Clock::duration interval = PollInterval) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
@@ -27,4 +27,4 @@ bool pollUntil(Condition condition, Clock::duration timeout,
     }
 }
 
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 
 class XvfbSession {
 public:
@@ -19,13 +19,13 @@ public:
     XvfbSession& operator=(const XvfbSession&) = delete;
 
     // ":N", for DISPLAY and XOpenDisplay.
-    const std::string& displayName() const { return displayName_; }
+    const std::string& DisplayName() const { return displayName_; }
 
 private:
-    void stop();
+    void Stop();
 
     pid_t pid_ = -1;
     std::string displayName_;
 };
 
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport

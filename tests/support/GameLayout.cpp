@@ -1,8 +1,8 @@
-#include "GameLayout.h"
+#include "tests/support/GameLayout.h"
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 
-const char* name(Direction direction) {
+const char* Name(Direction direction) {
     switch (direction) {
         case Direction::Up: return "Up";
         case Direction::Right: return "Right";
@@ -12,4 +12,4 @@ const char* name(Direction direction) {
     return "?";
 }
 
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport

@@ -6,12 +6,9 @@
 #include <functional>
 #include <vector>
 
-namespace pellamo::e2e {
+#include "tests/support/Colour.h"
 
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
+namespace pellamo::testsupport {
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -23,21 +20,21 @@ public:
     // The pixels of `area`, row by row; coordinates stay the window's own.
     Screenshot(Rect area, std::vector<Rgb> pixels);
 
-    const Rect& area() const { return area_; }
-    bool empty() const { return pixels_.empty(); }
+    const Rect& Area() const { return area_; }
+    bool Empty() const { return pixels_.empty(); }
     // Black outside the area, so probes near an edge never read out of bounds.
-    Rgb at(int x, int y) const;
+    Rgb At(int x, int y) const;
     // How many pixels of the area (clipped to the picture) satisfy the test.
-    int count(const Rect& area, const std::function<bool(Rgb)>& test) const;
+    int Count(const Rect& area, const std::function<bool(Rgb)>& test) const;
     // How many different colours the area holds.
-    int distinctColours(const Rect& area) const;
-    bool sameArea(const Screenshot& other, const Rect& area) const;
+    int DistinctColours(const Rect& area) const;
+    bool SameArea(const Screenshot& other, const Rect& area) const;
     // Binary PPM, for looking at a failure afterwards.
-    bool writePpm(const std::filesystem::path& file) const;
+    bool WritePpm(const std::filesystem::path& file) const;
 
 private:
     Rect area_;
     std::vector<Rgb> pixels_;
 };
 
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport

@@ -1,4 +1,4 @@
-#include "XvfbSession.h"
+#include "tests/support/XvfbSession.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "Polling.h"
+#include "tests/support/Polling.h"
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 namespace {
 
 // Reads the display number Xvfb writes to -displayfd once it is listening.
@@ -70,12 +70,12 @@ XvfbSession::XvfbSession(int width, int height) {
     const std::string number = readDisplayNumber(pipeFds[0], LongWait);
     ::close(pipeFds[0]);
     if (number.empty()) {
-        stop();
+        Stop();
         throw std::runtime_error("Xvfb did not report a display (is Xvfb installed?)");
     }
     displayName_ = ":" + number;
 
-    const bool answers = pollUntil(
+    const bool answers = PollUntil(
         [&] {
             Display* display = XOpenDisplay(displayName_.c_str());
             if (display == nullptr) return false;
@@ -84,17 +84,17 @@ XvfbSession::XvfbSession(int width, int height) {
         },
         LongWait, 20ms);
     if (!answers) {
-        stop();
+        Stop();
         throw std::runtime_error("Xvfb on " + displayName_ + " does not accept connections");
     }
 }
 
-XvfbSession::~XvfbSession() { stop(); }
+XvfbSession::~XvfbSession() { Stop(); }
 
-void XvfbSession::stop() {
+void XvfbSession::Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
-    const bool ended = pollUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, ShortWait);
+    const bool ended = PollUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, ShortWait);
     if (!ended) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -102,4 +102,4 @@ void XvfbSession::stop() {
     pid_ = -1;
 }
 
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport

@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "Screenshot.h"
+#include "tests/support/Screenshot.h"
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 
 inline constexpr int WindowSize = 145;
 inline const std::string GameTitle = "Pellamo";
@@ -17,8 +17,8 @@ enum class Direction { Up = 0, Right = 1, Down = 2, Left = 3 };
 inline constexpr std::array<Direction, 4> AllDirections = {Direction::Up, Direction::Right, Direction::Down,
                                                            Direction::Left};
 
-inline constexpr int index(Direction direction) { return static_cast<int>(direction); }
-const char* name(Direction direction);
+inline constexpr int Index(Direction direction) { return static_cast<int>(direction); }
+const char* Name(Direction direction);
 
 struct PadPlace {
     Rect area;
@@ -33,7 +33,7 @@ inline constexpr std::array<PadPlace, 4> Pads = {{
     {{8, 56, 35, 35}, XK_Left, "4.wav"},
 }};
 
-inline constexpr const PadPlace& pad(Direction direction) { return Pads[static_cast<std::size_t>(index(direction))]; }
+inline constexpr const PadPlace& Pad(Direction direction) { return Pads[static_cast<std::size_t>(Index(direction))]; }
 
 // (x+4, y+4) is inside the pad's 2-pixel frame and outside its arrow: only the
 // ground colour shows there. (x+1, y+4) is on the frame, which tells a resting
@@ -43,18 +43,20 @@ inline constexpr int FrameInset = 1;
 struct PadProbe {
     int groundX, frameX, y;
 };
-inline constexpr PadProbe probe(Direction direction) {
-    const Rect& area = pad(direction).area;
+inline constexpr PadProbe Probe(Direction direction) {
+    const Rect& area = Pad(direction).area;
     return {area.x + ProbeInset, area.x + FrameInset, area.y + ProbeInset};
 }
 // The strip from the frame probe to the ground probe: one small read per pad.
-inline constexpr Rect probeStrip(Direction direction) {
-    return {probe(direction).frameX, probe(direction).y, ProbeInset - FrameInset + 1, 1};
+inline constexpr Rect ProbeStrip(Direction direction) {
+    return {Probe(direction).frameX, Probe(direction).y, ProbeInset - FrameInset + 1, 1};
 }
-inline int centreX(const Rect& area) { return area.x + area.width / 2; }
-inline int centreY(const Rect& area) { return area.y + area.height / 2; }
+inline int CentreX(const Rect& area) { return area.x + area.width / 2; }
+inline int CentreY(const Rect& area) { return area.y + area.height / 2; }
 
 inline constexpr Rect StartPicture = {56, 56, 35, 35};
+// Most of the START picture is purple; half of it proves it has been drawn.
+inline constexpr int DrawnStartPixels = 35 * 35 / 2;
 // Label areas: the text starts at the label's corner and is 12 px bold.
 inline constexpr Rect BestLevelLabel = {104, 24, 41, 15};
 inline constexpr Rect SpeedNumberLabel = {21, 116, 14, 15};
@@ -68,13 +70,4 @@ inline constexpr Rect StatusArea = {100, 134, 45, 11};
 inline constexpr Rgb RestingGround = {255, 255, 255};
 inline constexpr Rgb LitGround = {210, 210, 255};
 
-inline bool near(Rgb a, Rgb b, int tolerance = 12) {
-    auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
-}
-
-// Text and frames are purple (128,0,128); anti-aliased edges blend it with
-// white, which keeps green well below red and blue.
-inline bool isPurplish(Rgb c) { return c.g < 200 && c.r > c.g + 30 && c.b > c.g + 30; }
-
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport

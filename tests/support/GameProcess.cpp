@@ -1,4 +1,4 @@
-#include "GameProcess.h"
+#include "tests/support/GameProcess.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -14,11 +14,11 @@
 #include <system_error>
 #include <vector>
 
-#include "Polling.h"
+#include "tests/support/Polling.h"
 
 extern char** environ;
 
-namespace pellamo::e2e {
+namespace pellamo::testsupport {
 namespace {
 
 // Variables that would let the test runner's own session leak into the game.
@@ -45,12 +45,14 @@ ExitStatus decode(int waitStatus) {
 
 }  // namespace
 
-std::string ExitStatus::describe() const {
+std::string ExitStatus::Describe() const {
     return exited ? "exit status " + std::to_string(code) : "killed by signal " + std::to_string(code);
 }
 
 GameProcess::GameProcess(const GameLaunch& launch) {
-    const int errFd = ::open(launch.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int errFd = launch.stderrFile.empty()
+                          ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)
+                          : ::open(launch.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (errFd < 0) throw std::runtime_error("cannot create " + launch.stderrFile.string());
     // The child reports a failed exec through this pipe; a successful exec closes it.
     int execPipe[2];
@@ -104,33 +106,33 @@ GameProcess::GameProcess(const GameLaunch& launch) {
     }
 }
 
-GameProcess::~GameProcess() { kill(); }
+GameProcess::~GameProcess() { Kill(); }
 
-bool GameProcess::hasExited() {
+bool GameProcess::HasExited() {
     if (status_) return true;
     int waitStatus = 0;
     if (pid_ > 0 && ::waitpid(pid_, &waitStatus, WNOHANG) == pid_) status_ = decode(waitStatus);
     return status_.has_value();
 }
 
-std::optional<ExitStatus> GameProcess::waitForExit(std::chrono::steady_clock::duration timeout) {
-    pollUntil([&] { return hasExited(); }, timeout, 10ms);
+std::optional<ExitStatus> GameProcess::WaitForExit(std::chrono::steady_clock::duration timeout) {
+    PollUntil([&] { return HasExited(); }, timeout, 10ms);
     return status_;
 }
 
-void GameProcess::kill() {
-    if (pid_ <= 0 || hasExited()) return;
+void GameProcess::Kill() {
+    if (pid_ <= 0 || HasExited()) return;
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
     int waitStatus = 0;
     if (::waitpid(pid_, &waitStatus, 0) == pid_) status_ = decode(waitStatus);
 }
 
-void GameProcess::signal(int number) {
-    if (pid_ > 0 && !hasExited()) ::kill(pid_, number);
+void GameProcess::Signal(int number) {
+    if (pid_ > 0 && !HasExited()) ::kill(pid_, number);
 }
 
-bool GameProcess::hasOpen(const std::filesystem::path& file) const {
+bool GameProcess::HasOpen(const std::filesystem::path& file) const {
     std::error_code error;
     const auto wanted = std::filesystem::weakly_canonical(file, error);
     const std::filesystem::path fdFolder = "/proc/" + std::to_string(pid_) + "/fd";
@@ -142,4 +144,4 @@ bool GameProcess::hasOpen(const std::filesystem::path& file) const {
     return false;
 }
 
-}  // namespace pellamo::e2e
+}  // namespace pellamo::testsupport
