@@ -62,7 +62,11 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     AskForDialogFrame(window_);
     // The software renderer starts at once and needs no GPU; a 145x145 window
     // is far too small to need more.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Wayland shows nothing but GPU buffers: there SDL's own GL renderer draws
+    // straight into them, where the software one would go through a hidden
+    // texture that, with a second window, leaves the first frames unseen.
+    const bool wayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, wayland ? 0 : SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         const std::string reason = SDL_GetError();
         SDL_DestroyWindow(window_);
