@@ -14,7 +14,7 @@ play_packages=(
 test_packages=(
   googletest libgtest-dev libgmock-dev
   xvfb libx11-dev libxtst-dev x11-utils x11-xserver-utils
-  openbox icewm
+  openbox icewm weston
   clang libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file groff
   dbus-x11

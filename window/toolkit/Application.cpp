@@ -36,6 +36,10 @@ Application::Application()
     // SDL then holds the pointer while a button is down, so a release outside
     // the window still reaches the control that took the press.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // With frames drawn by libdecor, SDL 2.26 can crash on an event for a
+    // window it has just destroyed (the error box); the compositor's own
+    // frames, where it offers them, have no such fault.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     // Audio is opened by the sound code itself, only when it is needed.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("Could not start SDL: ") + SDL_GetError());

@@ -23,7 +23,10 @@ void Form::HandleEvent(const SDL_Event& event)
         }
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        // A Wayland compositor drops what a window shows before it has placed
+        // it, and the move that places it is the last of these to arrive.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_MOVED) {
             Invalidate();
         }
         break;

@@ -1,0 +1,33 @@
+// A Wayland desktop on a test's X server: weston with its X11 back end, which
+// shows the compositor's output as one X window and gives it a seat, so a
+// test can look at Wayland windows and type into them through XTest.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace pellamo::e2e {
+
+class WestonSession {
+public:
+    // Starts weston on the X display with its socket in runtimeFolder (mode
+    // 0700) and returns once clients can connect; throws std::runtime_error
+    // when it cannot, with the end of weston's log.
+    WestonSession(const std::string& xDisplay, const std::filesystem::path& runtimeFolder,
+                  const std::filesystem::path& logFile);
+    ~WestonSession();
+    WestonSession(const WestonSession&) = delete;
+    WestonSession& operator=(const WestonSession&) = delete;
+
+    // The value for WAYLAND_DISPLAY.
+    static constexpr const char* SocketName = "pellamo-wayland";
+
+private:
+    void Stop();
+
+    pid_t pid_ = -1;
+};
+
+}  // namespace pellamo::e2e
