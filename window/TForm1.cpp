@@ -4,6 +4,7 @@
 
 #include "Art.h"
 #include "Keys.h"
+#include "Layout.h"
 #include "Records.h"
 #include "Round.h"
 #include "ShortText.h"
@@ -13,11 +14,11 @@ namespace pellamo {
 
 namespace {
 
-void Place(toolkit::Control& control, int left, int top, int width, int height) {
-    control.Left = left;
-    control.Top = top;
-    control.Width = width;
-    control.Height = height;
+void Place(toolkit::Control& control, const layout::Place& place) {
+    control.Left = place.Left;
+    control.Top = place.Top;
+    control.Width = place.Width;
+    control.Height = place.Height;
 }
 
 void Load(toolkit::Picture& picture, art::Blob blob) { picture.LoadBmp(blob.data, blob.size); }
@@ -46,24 +47,24 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
 }
 
 void TForm1::PlaceControls() {
-    Place(Image1, 56, 56, 35, 35);
-    Place(Image2, 56, 8, 35, 35);
-    Place(Image3, 104, 56, 35, 35);
-    Place(Image4, 56, 104, 35, 35);
-    Place(Image5, 8, 56, 35, 35);
+    Place(Image1, layout::Image1);
+    Place(Image2, layout::Image2);
+    Place(Image3, layout::Image3);
+    Place(Image4, layout::Image4);
+    Place(Image5, layout::Image5);
     for (toolkit::Picture* holder : {&Picture1, &Picture2, &Picture3, &Picture4, &Picture6, &Picture7,
                                      &Picture8, &Picture9}) {
-        Place(*holder, 8, 8, 35, 35);
+        Place(*holder, layout::PictureHolder);
         holder->SetVisible(false);
     }
-    Place(Label1, 56, 56, 35, 12);
-    Place(Label2, 72, 72, 7, 12);
-    Place(Label3, 100, 134, 42, 12);
-    Place(Label4, 104, 8, 35, 12);
-    Place(Label5, 104, 24, 7, 12);
-    Place(Label6, 18, 102, 13, 12);
-    Place(Label8, 21, 116, 7, 12);
-    Place(Label7, 18, 130, 13, 12);
+    Place(Label1, layout::Label1);
+    Place(Label2, layout::Label2);
+    Place(Label3, layout::Label3);
+    Place(Label4, layout::Label4);
+    Place(Label5, layout::Label5);
+    Place(Label6, layout::Label6);
+    Place(Label8, layout::Label8);
+    Place(Label7, layout::Label7);
     Label1.SetCaption("LEVEL");
     Label3.SetCaption("LISTEN");
     Label4.SetCaption("Best:");

@@ -10,6 +10,7 @@
 #include "GameHost.h"
 #include "GameState.h"
 #include "Label.h"
+#include "Layout.h"
 #include "PadSounds.h"
 #include "Picture.h"
 #include "TimeOfDayRandom.h"
@@ -19,7 +20,7 @@ namespace pellamo {
 
 class TForm1 final : public toolkit::Form, public GameHost {
 public:
-    static constexpr int ClientSize = 145;
+    static constexpr int ClientSize = layout::ClientSize;
 
     TForm1(toolkit::Application& application, sound::PadSounds& sounds);
 

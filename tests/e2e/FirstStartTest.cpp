@@ -33,7 +33,7 @@ TEST_F(GameTest, FirstStartInAnEmptyFolderCreatesBothRecordsAndShowsTheTitleScre
         const char* what;
         Rect area;
     };
-    for (const LabelCheck& label : {LabelCheck{"Best:", {104, 8, 41, 15}}, LabelCheck{"Lv.0", BestLevelLabel},
+    for (const LabelCheck& label : {LabelCheck{"Best:", BestWordLabel}, LabelCheck{"Lv.0", BestLevelLabel},
                                     LabelCheck{"speed 3", SpeedNumberLabel}, LabelCheck{"△", SlowerButton},
                                     LabelCheck{"▽", FasterButton}})
         EXPECT_GT(shot.Count(label.area, IsPurplish), 0) << "no purple text where " << label.what << " belongs";

@@ -22,9 +22,9 @@ namespace {
 // Room for the window at scale 3 (435 x 435), not at 4.
 constexpr int ScreenWidth = 640, ScreenHeight = 480;
 constexpr Rgb FramePurple = {94, 41, 228};
-constexpr Rect SlowerLabel = {18, 102, 0, 0};  // "△", Label6
-constexpr Rect FasterLabel = {18, 130, 0, 0};  // "▽", Label7
-constexpr Rect BestLabelArea = {104, 8, 41, 15};  // "Best:", Label4, with room around its text
+constexpr Rect SlowerLabel = {SlowerButton.x, SlowerButton.y, 0, 0};  // "△", Label6
+constexpr Rect FasterLabel = {FasterButton.x, FasterButton.y, 0, 0};  // "▽", Label7
+constexpr Rect BestLabelArea = BestWordLabel;  // "Best:", Label4, with room around its text
 
 struct DesktopCase {
     const char* name;
@@ -266,7 +266,7 @@ TEST_P(ScaledGame, ALitPadShowsItsLavenderGroundScaled) {
     int designLavender = 0;
     for (int y = litArea.y; y < litArea.y + litArea.height; y += s)
         for (int x = litArea.x; x < litArea.x + litArea.width; x += s) designLavender += isLavender(lit->At(x, y));
-    EXPECT_GT(designLavender, 35 * 35 / 4) << "the ground of a lit pad";
+    EXPECT_GT(designLavender, Pads[0].area.width * Pads[0].area.height / 4) << "the ground of a lit pad";
     EXPECT_EQ(lavender, designLavender * s * s);
     // Inside the 2-pixel frame, the ground starts at once.
     EXPECT_TRUE(isLavender(lit->At(litArea.x + 2 * s, litArea.y + 2 * s)));

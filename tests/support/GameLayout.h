@@ -1,4 +1,5 @@
-// Where things are in the game's 145 x 145 window and how their colours read.
+// Where things are in the game's window, read from the window's own layout,
+// and how their colours read.
 #pragma once
 
 #include <X11/keysym.h>
@@ -7,10 +8,11 @@
 #include <string>
 
 #include "tests/support/Screenshot.h"
+#include "window/Layout.h"
 
 namespace pellamo::testsupport {
 
-inline constexpr int WindowSize = 145;
+inline constexpr int WindowSize = layout::ClientSize;
 inline const std::string GameTitle = "Pellamo";
 
 enum class Direction { Up = 0, Right = 1, Down = 2, Left = 3 };
@@ -20,6 +22,10 @@ inline constexpr std::array<Direction, 4> AllDirections = {Direction::Up, Direct
 inline constexpr int Index(Direction direction) { return static_cast<int>(direction); }
 const char* Name(Direction direction);
 
+inline constexpr Rect AreaOf(const layout::Place& place) {
+    return {place.Left, place.Top, place.Width, place.Height};
+}
+
 struct PadPlace {
     Rect area;
     unsigned long keysym;
@@ -27,10 +33,10 @@ struct PadPlace {
 };
 
 inline constexpr std::array<PadPlace, 4> Pads = {{
-    {{56, 8, 35, 35}, XK_Up, "1.wav"},
-    {{104, 56, 35, 35}, XK_Right, "2.wav"},
-    {{56, 104, 35, 35}, XK_Down, "3.wav"},
-    {{8, 56, 35, 35}, XK_Left, "4.wav"},
+    {AreaOf(layout::Image2), XK_Up, "1.wav"},
+    {AreaOf(layout::Image3), XK_Right, "2.wav"},
+    {AreaOf(layout::Image4), XK_Down, "3.wav"},
+    {AreaOf(layout::Image5), XK_Left, "4.wav"},
 }};
 
 inline constexpr const PadPlace& Pad(Direction direction) { return Pads[static_cast<std::size_t>(Index(direction))]; }
@@ -54,18 +60,20 @@ inline constexpr Rect ProbeStrip(Direction direction) {
 inline int CentreX(const Rect& area) { return area.x + area.width / 2; }
 inline int CentreY(const Rect& area) { return area.y + area.height / 2; }
 
-inline constexpr Rect StartPicture = {56, 56, 35, 35};
+inline constexpr Rect StartPicture = AreaOf(layout::Image1);
 // Most of the START picture is purple; half of it proves it has been drawn.
-inline constexpr int DrawnStartPixels = 35 * 35 / 2;
-// Label areas: the text starts at the label's corner and is 12 px bold.
-inline constexpr Rect BestLevelLabel = {104, 24, 41, 15};
-inline constexpr Rect SpeedNumberLabel = {21, 116, 14, 15};
-inline constexpr Rect SlowerButton = {18, 102, 14, 14};
-inline constexpr Rect FasterButton = {18, 130, 14, 14};
+inline constexpr int DrawnStartPixels = StartPicture.width * StartPicture.height / 2;
+// Label areas: the text starts at the label's corner and is 12 px bold; the
+// sizes are those of the texts the tests look for.
+inline constexpr Rect BestWordLabel = {layout::Label4.Left, layout::Label4.Top, 41, 15};
+inline constexpr Rect BestLevelLabel = {layout::Label5.Left, layout::Label5.Top, 41, 15};
+inline constexpr Rect SpeedNumberLabel = {layout::Label8.Left, layout::Label8.Top, 14, 15};
+inline constexpr Rect SlowerButton = {layout::Label6.Left, layout::Label6.Top, 14, 14};
+inline constexpr Rect FasterButton = {layout::Label7.Left, layout::Label7.Top, 14, 14};
 // Only "LISTEN" reaches this far right; "PLAY" ends before it.
-inline constexpr Rect StatusTailArea = {131, 134, 14, 11};
-inline constexpr Rect StatusHeadArea = {100, 134, 28, 11};
-inline constexpr Rect StatusArea = {100, 134, 45, 11};
+inline constexpr Rect StatusTailArea = {layout::Label3.Left + 31, layout::Label3.Top, 14, 11};
+inline constexpr Rect StatusHeadArea = {layout::Label3.Left, layout::Label3.Top, 28, 11};
+inline constexpr Rect StatusArea = {layout::Label3.Left, layout::Label3.Top, WindowSize - layout::Label3.Left, 11};
 
 inline constexpr Rgb RestingGround = {255, 255, 255};
 inline constexpr Rgb LitGround = {210, 210, 255};

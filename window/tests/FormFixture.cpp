@@ -116,7 +116,7 @@ Snapshot FormFixture::Screen() {
 
 Rgb FormFixture::PadGround(int direction) {
     // Inside the 2-pixel frame, in a corner the arrow does not reach.
-    const SDL_Point corner = PadCorner[direction];
+    const SDL_Point corner = PadCorner(direction);
     return Screen().At(corner.x + 4, corner.y + 4);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "Layout.h"
 #include "PadSounds.h"
 #include "TForm1.h"
 #include "TestSupport.h"
@@ -25,8 +26,11 @@ using toolkit::testing::White;
 
 constexpr Rgb Lavender{210, 210, 255};
 
-// Top-left corner of each pad (Up, Right, Down, Left).
-constexpr SDL_Point PadCorner[4] = {{56, 8}, {104, 56}, {56, 104}, {8, 56}};
+// Top-left corner and centre of the pad for a direction (Up, Right, Down, Left).
+inline SDL_Point PadCorner(int direction) { return {layout::Pads[direction].Left, layout::Pads[direction].Top}; }
+inline SDL_Point Centre(const layout::Place& place) {
+    return {place.Left + place.Width / 2, place.Top + place.Height / 2};
+}
 
 class FormFixture : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "FormFixture.h"
 #include "Keys.h"
 #include "Round.h"
+#include "Tempo.h"
 
 namespace pellamo::testing {
 namespace {
@@ -27,12 +28,20 @@ bool RoundScreenShows(TForm1& f) {
            !f.Label8.Visible();
 }
 
-// How many of the control's pixels are label purple.
-int PurpleIn(const Snapshot& screen, const toolkit::Control& c) {
+// How many of the control's pixels have the colour (or, with `other`, do not).
+int PixelsIn(const Snapshot& screen, const toolkit::Control& c, Rgb colour, bool other = false) {
     int count = 0;
     for (int y = c.Top; y < c.Top + c.Height; ++y)
-        for (int x = c.Left; x < c.Left + c.Width; ++x) count += screen.At(x, y) == Purple;
+        for (int x = c.Left; x < c.Left + c.Width; ++x) count += (screen.At(x, y) == colour) != other;
     return count;
+}
+int PurpleIn(const Snapshot& screen, const toolkit::Control& c) { return PixelsIn(screen, c, Purple); }
+// Anything drawn at all on the white background.
+int InkIn(const Snapshot& screen, const toolkit::Control& c) { return PixelsIn(screen, c, White, true); }
+
+// The four timers' intervals, to hold against a row of the tempo table.
+TimerIntervals IntervalsOf(const TForm1& f) {
+    return {f.Timer1.Interval, f.Timer2.Interval, f.Timer3.Interval, f.Timer4.Interval};
 }
 
 using TForm1Test = FormFixture;
@@ -49,9 +58,7 @@ TEST_F(TForm1Test, FirstStartCreatesTheRecordsAndShowsTheTitleScreen) {
     EXPECT_EQ(f.Label7.Caption(), "▽");
     EXPECT_EQ(f.Label8.Caption(), "3");
     EXPECT_EQ(f.Label1.Caption(), "LEVEL");
-    EXPECT_EQ(f.Timer1.Interval, 125);
-    EXPECT_EQ(f.Timer3.Interval, 115);
-    EXPECT_EQ(f.Timer4.Interval, 540);
+    EXPECT_EQ(IntervalsOf(f), TempoTable[3]);
     for (int d = 0; d < 4; ++d) EXPECT_EQ(PadGround(d), White) << d;
     // Label text is purple where the best level and the speed stand.
     const Snapshot screen = Screen();
@@ -65,7 +72,7 @@ TEST_F(TForm1Test, StoredRecordsAreShownAndKeptAsTheyAre) {
     TForm1& f = Form();
     EXPECT_EQ(f.Label5.Caption(), "Lv.-10");
     EXPECT_EQ(f.Label8.Caption(), "9");
-    EXPECT_EQ(f.Timer4.Interval, 760);
+    EXPECT_EQ(IntervalsOf(f), TempoTable[9]);
     EXPECT_EQ(ReadFile("rec.bin"), (Bytes{0xF6, 0xFF, 7, 9}));
 }
 
@@ -75,27 +82,25 @@ TEST_F(TForm1Test, RecordFileFailureLeavesTheDesignState) {
     TForm1& f = Form();
     EXPECT_TRUE(f.Label5.Caption().empty());
     EXPECT_TRUE(f.Label8.Caption().empty());
-    EXPECT_EQ(f.Timer1.Interval, 125);
-    EXPECT_EQ(f.Timer2.Interval, 125);
-    EXPECT_EQ(f.Timer3.Interval, 100);
-    EXPECT_EQ(f.Timer4.Interval, 540);
-    EXPECT_TRUE(f.Image2.Empty());
+    EXPECT_EQ(IntervalsOf(f), DesignIntervals);
+    EXPECT_EQ(InkIn(Screen(), f.Image2), 0) << "a pad is drawn before any picture was given to it";
     EXPECT_FALSE(std::filesystem::exists(folder / "speed.bin"));
     // The game is still playable: a round starts and the first note lights a pad.
     Key(SDLK_RETURN);
     EXPECT_EQ(f.State.Phase, Listen);
     FireTimer();
-    EXPECT_FALSE(f.Image2.Empty());
+    EXPECT_GT(InkIn(Screen(), f.Image2), 0) << "the Up pad is still not drawn";
 }
 
 constexpr SDL_Keycode ArrowKey[4] = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
 
 // Centre of each pad (Up, Right, Down, Left).
-SDL_Point PadCentre(int d) { return {PadCorner[d].x + 17, PadCorner[d].y + 17}; }
+SDL_Point PadCentre(int d) { return Centre(layout::Pads[d]); }
 
 TEST_F(TForm1Test, WinningRoundsByKeysAndClicks) {
     TForm1& f = Form();
-    Press(LeftButton, 70, 70);  // START
+    const SDL_Point start = Centre(layout::Image1);
+    Press(LeftButton, start.x, start.y);
     EXPECT_TRUE(RoundScreenShows(f));
     EXPECT_EQ(f.Label2.Caption(), "0");
     EXPECT_EQ(f.Label3.Caption(), "LISTEN");
@@ -170,11 +175,11 @@ TEST_F(TForm1Test, AFailedSaveShowsItsBoxOverTheTitleScreenNotTheLitPad) {
     EXPECT_EQ(errorBoxes, 1);
     ASSERT_TRUE(behindLastBox.has_value());
     const Snapshot& behindTheBox = *behindLastBox;
-    EXPECT_EQ(behindTheBox.At(PadCorner[last].x + 4, PadCorner[last].y + 4), White) << "the pad is still lit";
+    EXPECT_EQ(behindTheBox.At(PadCorner(last).x + 4, PadCorner(last).y + 4), White) << "the pad is still lit";
     const Snapshot titleScreen = Screen();
     int differing = 0;
-    for (int y = 0; y < 145; ++y)
-        for (int x = 0; x < 145; ++x) differing += !(behindTheBox.At(x, y) == titleScreen.At(x, y));
+    for (int y = 0; y < layout::ClientSize; ++y)
+        for (int x = 0; x < layout::ClientSize; ++x) differing += !(behindTheBox.At(x, y) == titleScreen.At(x, y));
     EXPECT_EQ(differing, 0) << "pixels behind the box that are not the title screen";
 }
 
@@ -261,21 +266,24 @@ TEST_F(TForm1Test, KeysDuringPlaybackAndJudgementAreIgnored) {
 
 TEST_F(TForm1Test, OnlyTheLeftButtonActs) {
     TForm1& f = Form();
+    const SDL_Point start = Centre(layout::Image1);
+    const SDL_Point slower = Centre(layout::Label6);
     for (int button : {RightButton, MiddleButton}) {
-        Press(button, 70, 70);
-        Release(button, 70, 70);
+        Press(button, start.x, start.y);
+        Release(button, start.x, start.y);
         EXPECT_EQ(f.State.Phase, Idle) << button;
-        Press(button, 24, 107);  // the slower-speed label
-        Release(button, 24, 107);
+        Press(button, slower.x, slower.y);
+        Release(button, slower.x, slower.y);
         EXPECT_EQ(f.State.Speed, 3) << button;
     }
-    Press(LeftButton, 70, 70);
+    Press(LeftButton, start.x, start.y);
     ListenToTheEnd();
     const SDL_Point centre = PadCentre(f.State.Sequence[0]);
     Press(RightButton, centre.x, centre.y);
     EXPECT_EQ(f.State.Phase, Play);
     // The centre now shows "LEVEL": clicking it does nothing.
-    Press(LeftButton, 70, 62);
+    const SDL_Point level = Centre(layout::Label1);
+    Press(LeftButton, level.x, level.y);
     EXPECT_EQ(f.State.Phase, Play);
     Press(LeftButton, centre.x, centre.y);
     EXPECT_EQ(f.State.Phase, Judge);
@@ -289,7 +297,7 @@ TEST_F(TForm1Test, SpeedLabelsShowTheFilledGlyphWhilePressed) {
     EXPECT_GT(PurpleIn(Screen(), f.Label6), hollowSlower);
     EXPECT_EQ(f.Label8.Caption(), "4");
     EXPECT_EQ(ReadFile("speed.bin"), (Bytes{4, 0, 0}));
-    EXPECT_EQ(f.Timer1.Interval, 150);
+    EXPECT_EQ(IntervalsOf(f), TempoTable[4]);
     // Released away from the label: it kept the mouse, so it still hears it.
     Release(LeftButton, 120, 120);
     EXPECT_EQ(f.Label6.Caption(), "△");
@@ -300,7 +308,7 @@ TEST_F(TForm1Test, SpeedLabelsShowTheFilledGlyphWhilePressed) {
     Release(LeftButton, f.Label7.Left + 6, f.Label7.Top + 6);
     EXPECT_EQ(f.Label7.Caption(), "▽");
     EXPECT_EQ(ReadFile("speed.bin"), (Bytes{3, 0, 0}));
-    EXPECT_EQ(f.Timer4.Interval, 540);
+    EXPECT_EQ(IntervalsOf(f), TempoTable[3]);
 }
 
 TEST_F(TForm1Test, SpeedButtonsAtTheEndsDoNothing) {
@@ -310,7 +318,7 @@ TEST_F(TForm1Test, SpeedButtonsAtTheEndsDoNothing) {
     EXPECT_EQ(f.Label7.Caption(), "▽");
     EXPECT_EQ(f.Label8.Caption(), "0");
     Release(LeftButton, f.Label7.Left + 6, f.Label7.Top + 6);
-    EXPECT_EQ(f.Timer1.Interval, 50);
+    EXPECT_EQ(IntervalsOf(f), TempoTable[0]);
 }
 
 }  // namespace

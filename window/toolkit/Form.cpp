@@ -96,8 +96,7 @@ Form::~Form()
     SDL_DestroyWindow(window_);
 }
 
-// Moves the item onto this form's list, taking it off any other form first.
-// False when it was already here.
+// Puts the item on this form's list; false when it was already here.
 template <class Item>
 bool Form::Adopt(Item& item, std::vector<Item*>& items)
 {
@@ -105,7 +104,7 @@ bool Form::Adopt(Item& item, std::vector<Item*>& items)
         return false;
     }
     if (item.form_ != nullptr) {
-        item.form_->Remove(item);
+        throw std::logic_error("a control or timer is already on another form");
     }
     items.push_back(&item);
     item.form_ = this;

@@ -36,10 +36,10 @@ public:
     virtual ~Form();
 
     // Neither is owned. Controls are drawn in the order added (later on top).
+    // Each belongs to the one form it is added to; adding it to a second
+    // form while the first still lives throws std::logic_error.
     void Add(Control& control);
     void Add(Timer& timer);
-    void Remove(Control& control);
-    void Remove(Timer& timer);
 
     void SetCaption(std::string_view utf8);
     const std::string& Caption() const { return caption_; }
@@ -78,6 +78,8 @@ public:
 
 private:
     friend class Application;
+    friend class Control;
+    friend class Timer;
 
     // Mouse, keyboard and window events addressed to this window.
     void HandleEvent(const SDL_Event& event);
@@ -88,6 +90,9 @@ private:
     SDL_Point ToDesign(int x, int y) const;
     template <class Item>
     bool Adopt(Item& item, std::vector<Item*>& items);
+    // Called by a control or timer that goes away before its form.
+    void Remove(Control& control);
+    void Remove(Timer& timer);
 
     Application& app_;
     std::string caption_;

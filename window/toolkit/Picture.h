@@ -20,8 +20,6 @@ public:
     void Take(SDL_Surface* surface, int drawnAt = 1);
     // Show the same bitmap as `source`; the decoded pixels are shared, not copied.
     void Assign(const Picture& source);
-    // True until a bitmap is loaded or assigned; an empty picture draws nothing.
-    bool Empty() const { return bitmap_ == nullptr; }
 
 protected:
     void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const override;

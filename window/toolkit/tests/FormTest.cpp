@@ -34,6 +34,24 @@ TEST_F(FormTest, EmptyFormIsWhite)
     EXPECT_EQ(shot.Count(White), 145 * 145);
 }
 
+// A control or timer belongs to one form; a second form must not take it off
+// the first, which would then miss it from its drawing and its loop.
+TEST_F(FormTest, ASecondFormCannotTakeAControlOrTimer)
+{
+    const auto red = MakeBmp(4, 4, Rgb{255, 0, 0});
+    Picture picture;
+    picture.LoadBmp(red.data(), red.size());
+    Timer timer;
+    form.Add(picture);
+    form.Add(timer);
+    Form other(app, 145, 145, "other");
+    EXPECT_THROW(other.Add(picture), std::logic_error);
+    EXPECT_THROW(other.Add(timer), std::logic_error);
+    EXPECT_EQ(picture.Owner(), &form);
+    form.Repaint();
+    EXPECT_EQ(Snapshot(form).At(0, 0), (Rgb{255, 0, 0})) << "the picture left its form";
+}
+
 TEST_F(FormTest, CaptionIsTheWindowTitle)
 {
     EXPECT_EQ(form.Caption(), "Pellamo test");

@@ -33,11 +33,9 @@ protected:
 TEST_F(PictureTest, DrawnAtItsPlaceAndSizedToItsBitmap)
 {
     Picture picture;
-    EXPECT_TRUE(picture.Empty());
     picture.Left = 20;
     picture.Top = 30;
     picture.LoadBmp(redBlue.data(), redBlue.size());
-    EXPECT_FALSE(picture.Empty());
     EXPECT_EQ(picture.Width, 10);
     EXPECT_EQ(picture.Height, 8);
 
@@ -73,7 +71,6 @@ TEST_F(PictureTest, AssignShowsTheSourcesPixelsAtTheTargetsPlace)
     EXPECT_EQ(Snapshot(form).Count(White), 145 * 145) << "an empty picture draws nothing";
 
     target.Assign(source);
-    EXPECT_FALSE(target.Empty());
     EXPECT_EQ(target.Width, 10);
     EXPECT_EQ(target.Height, 8);
     form.Repaint();
@@ -114,7 +111,9 @@ TEST_F(PictureTest, BadBmpDataThrows)
     const unsigned char truncated[] = {'B', 'M', 0, 0};
     EXPECT_THROW(picture.LoadBmp(truncated, sizeof truncated), std::runtime_error);
     EXPECT_THROW(picture.LoadBmp(nullptr, 0), std::runtime_error);
-    EXPECT_TRUE(picture.Empty());
+    form.Add(picture);
+    form.Repaint();
+    EXPECT_EQ(Snapshot(form).Count(White), 145 * 145) << "nothing was loaded, so nothing is drawn";
 }
 
 // A picture keeps its bitmap when its form goes away and draws correctly on

@@ -58,6 +58,21 @@ TEST_P(ScaledForm, WindowIsTheDesignSizeTimesTheScale)
     EXPECT_EQ(pixels.Count(White), 145 * s * 145 * s);
 }
 
+// Without a window manager to place it, the window must put itself in the
+// middle of the usable screen when it first shows, enlarged or not.
+TEST_P(ScaledForm, WindowFirstShowsInTheMiddleOfTheUsableScreen)
+{
+    form.Show();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(form.Window()), &usable), 0) << SDL_GetError();
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(form.Window(), &x, &y);
+    SDL_GetWindowSize(form.Window(), &width, &height);
+    ASSERT_LT(width, usable.w) << "a window as wide as the screen is centred wherever it is";
+    EXPECT_EQ(x, usable.x + (usable.w - width) / 2);
+    EXPECT_EQ(y, usable.y + (usable.h - height) / 2);
+}
+
 // Each design pixel of a picture becomes an s x s square of the same colour:
 // no blending at the edges, nothing lost, nothing moved.
 TEST_P(ScaledForm, PicturesAreEnlargedWithSharpEdges)
