@@ -9,7 +9,7 @@ namespace {
 
 // A sanitized game reports leaks through its exit status; the libraries' own
 // leaks are excused, the game's are not. Harmless for a plain build.
-std::string leakSanitizerOptions() {
+std::string LeakSanitizerOptions() {
     const char* inherited = std::getenv("LSAN_OPTIONS");
     std::string options = inherited != nullptr ? std::string(inherited) + ":" : std::string();
     return options + "suppressions=" PELLAMO_E2E_LSAN_SUPPRESSIONS;
@@ -35,7 +35,7 @@ void GameTest::TearDown() {
     xvfb_.reset();
 }
 
-GameLaunch GameTest::launchSettings(const std::map<std::string, std::string>& environment) const {
+GameLaunch GameTest::LaunchSettings(const std::map<std::string, std::string>& environment) const {
     GameLaunch launch;
     launch.binary = PELLAMO_BINARY;
     launch.workingDirectory = folder_.Work();
@@ -43,29 +43,29 @@ GameLaunch GameTest::launchSettings(const std::map<std::string, std::string>& en
     launch.environment = {{"DISPLAY", xvfb_->DisplayName()},
                           {"XDG_RUNTIME_DIR", folder_.Runtime().string()},
                           {"SDL_AUDIODRIVER", "dummy"},
-                          {"LSAN_OPTIONS", leakSanitizerOptions()}};
+                          {"LSAN_OPTIONS", LeakSanitizerOptions()}};
     for (const auto& [name, value] : environment) launch.environment[name] = value;
     return launch;
 }
 
-GameProcess& GameTest::startGame(const std::map<std::string, std::string>& environment) {
-    return startGame(launchSettings(environment));
+GameProcess& GameTest::StartGame(const std::map<std::string, std::string>& environment) {
+    return StartGame(LaunchSettings(environment));
 }
 
-GameProcess& GameTest::startGame(const GameLaunch& launch) {
+GameProcess& GameTest::StartGame(const GameLaunch& launch) {
     game_ = std::make_unique<GameProcess>(launch);
     return *game_;
 }
 
-bool GameTest::waitForGameWindow(TitlePads pads) {
-    const auto found = x().WaitForWindow(GameTitle, LongWait, [&](Window candidate) {
-        const Rect size = x().Geometry(candidate);
+bool GameTest::WaitForGameWindow(TitlePads pads) {
+    const auto found = X().WaitForWindow(GameTitle, LongWait, [&](Window candidate) {
+        const Rect size = X().Geometry(candidate);
         return size.width == WindowSize && size.height == WindowSize;
     });
     if (!found) {
         std::ostringstream seen;
-        for (Window other : x().WindowsTitled(GameTitle)) {
-            const Rect size = x().Geometry(other);
+        for (Window other : X().WindowsTitled(GameTitle)) {
+            const Rect size = X().Geometry(other);
             seen << ' ' << size.width << 'x' << size.height;
         }
         ADD_FAILURE() << "no " << WindowSize << "x" << WindowSize << " window titled " << GameTitle
@@ -73,13 +73,13 @@ bool GameTest::waitForGameWindow(TitlePads pads) {
         return false;
     }
     window_ = *found;
-    watcher_ = std::make_unique<PadWatcher>(x(), window_);
-    player_ = std::make_unique<Player>(x(), window_, *watcher_);
+    watcher_ = std::make_unique<PadWatcher>(X(), window_);
+    player_ = std::make_unique<Player>(X(), window_, *watcher_);
     const bool painted = PollUntil(
         [&] {
             // The gradient START picture has many colours; an unpainted window has one.
-            if (x().Capture(window_, StartPicture).DistinctColours(StartPicture) <= 2) return false;
-            return pads == TitlePads::NotRequired || watcher_->sample().allResting();
+            if (X().Capture(window_, StartPicture).DistinctColours(StartPicture) <= 2) return false;
+            return pads == TitlePads::NotRequired || watcher_->Sample().AllResting();
         },
         LongWait);
     if (!painted) {
@@ -88,7 +88,7 @@ bool GameTest::waitForGameWindow(TitlePads pads) {
         return false;
     }
     // A corner away from every control, so a parked pointer presses nothing.
-    x().Focus(window_, 2, 2);
+    X().Focus(window_, 2, 2);
     return true;
 }
 
