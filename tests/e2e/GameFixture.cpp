@@ -15,6 +15,13 @@ std::string LeakSanitizerOptions() {
     return options + "suppressions=" PELLAMO_E2E_LSAN_SUPPRESSIONS;
 }
 
+// The disk driver paces its output by sleeping a whole number of milliseconds
+// per buffer; at its default 5 ms per 256 frames (5.8 ms) the per-buffer
+// overhead makes it run anywhere from 10 % slow to 10 % fast, and under load
+// far slower (a CPU hog made a correct 250 ms gap read as 140 ms). At 4 ms it
+// runs ahead of real time with room for load, so silences read long, never short.
+constexpr const char* DiskAudioPacingMs = "4";
+
 }  // namespace
 
 void GameTest::SetUp() {
@@ -50,6 +57,12 @@ GameLaunch GameTest::LaunchSettings(const std::map<std::string, std::string>& en
 
 GameProcess& GameTest::StartGame(const std::map<std::string, std::string>& environment) {
     return StartGame(LaunchSettings(environment));
+}
+
+GameProcess& GameTest::StartGameWritingAudio() {
+    return StartGame({{"SDL_AUDIODRIVER", "disk"},
+                      {"SDL_DISKAUDIOFILE", AudioFile().string()},
+                      {"SDL_DISKAUDIODELAY", DiskAudioPacingMs}});
 }
 
 GameProcess& GameTest::StartGame(const GameLaunch& launch) {

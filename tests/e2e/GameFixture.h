@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@ protected:
     GameLaunch LaunchSettings(const std::map<std::string, std::string>& environment = {}) const;
     GameProcess& StartGame(const std::map<std::string, std::string>& environment = {});
     GameProcess& StartGame(const GameLaunch& launch);
+    // Starts the game on SDL's disk audio driver, which writes all it plays to
+    // AudioFile() as raw samples (see DiskAudio.h), a little ahead of real time.
+    GameProcess& StartGameWritingAudio();
+    std::filesystem::path AudioFile() const { return folder_.File("audio.raw"); }
 
     enum class TitlePads { Shown, NotRequired };
     // Waits for the 145 x 145 window titled "Pellamo" to show its START picture

@@ -1,13 +1,9 @@
 // What the game sounds like, read from SDL's disk audio driver: every note and
 // every answer plays its pad's tone, a missing file plays the fallback tone, and
-// played-back notes are separated by at least Timer2 + Timer1 of silence.
-//
-// The disk driver paces its output by sleeping a whole number of milliseconds per
-// buffer; at its default 5 ms per 256 frames (5.8 ms) the per-buffer overhead
-// makes it run anywhere from 10 % slow to 10 % fast, and under load far slower
-// (a CPU hog made a correct 250 ms gap read as 140 ms). At 4 ms it runs ahead of
-// real time with room for load, so a correct gap reads long, never short, while a
-// gap missing one of the two timers (125 ms) still reads well under the bound.
+// played-back notes are separated by at least Timer2 + Timer1 of silence. The
+// driver runs a little ahead of real time (GameTest::StartGameWritingAudio), so a
+// correct gap reads long, never short, while a gap missing one of the two timers
+// (125 ms) still reads well under the bound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +23,6 @@ namespace {
 constexpr std::array<double, 4> PadToneHz = {300.0, 500.0, 800.0, 1200.0};
 // At speed 3, Timer2 (lit after the sound) plus Timer1 (rest before the next note).
 constexpr double SilenceBetweenNotesSeconds = 0.125 + 0.125;
-constexpr const char* DiskPacingMs = "4";
 
 constexpr int LoudThreshold = 200;
 // 10 ms of quiet ends a burst; a tone never dwells near zero that long.
@@ -50,8 +45,6 @@ std::vector<Direction> AnswersFor(const std::vector<Direction>& notes, std::opti
 
 class SoundTest : public GameTest, public ::testing::WithParamInterface<SoundCase> {
 protected:
-    std::filesystem::path AudioFile() const { return folder_.File("audio.raw"); }
-
     void WriteSounds(std::optional<Direction> missing) {
         for (Direction direction : AllDirections)
             if (direction != missing)
@@ -62,9 +55,7 @@ protected:
 TEST_P(SoundTest, EveryNoteAndAnswerSoundsItsPadWithSilenceBetweenNotes) {
     const SoundCase& soundCase = GetParam();
     WriteSounds(soundCase.missingFile);
-    StartGame({{"SDL_AUDIODRIVER", "disk"},
-               {"SDL_DISKAUDIOFILE", AudioFile().string()},
-               {"SDL_DISKAUDIODELAY", DiskPacingMs}});
+    StartGameWritingAudio();
     ASSERT_TRUE(WaitForGameWindow());
 
     ThePlayer().StartWithKey(XK_Return);

@@ -35,13 +35,9 @@ constexpr double FallbackSeconds = sound::FallbackToneMilliseconds / 1000.0;
 constexpr int LoudThreshold = 200;
 // 10 ms of quiet ends a burst; no tone here dwells near zero that long.
 constexpr double QuietToEndSeconds = 0.010;
-// As in the e2e sound tests: the disk driver then runs a little ahead of real time.
-constexpr const char* DiskPacingMs = "4";
 
 class BadSoundFiles : public HardeningGameTest, public ::testing::WithParamInterface<BadSoundCase> {
 protected:
-    std::filesystem::path AudioFile() const { return folder_.File("audio.raw"); }
-
     void ForEachPadFile(const std::function<void(const std::filesystem::path&)>& action) const {
         for (Direction direction : AllDirections) action(folder_.Work() / Pad(direction).soundFile);
     }
@@ -50,9 +46,7 @@ protected:
 TEST_P(BadSoundFiles, EveryNoteAndAnswerSoundsTheFallbackTone) {
     const BadSoundCase& soundCase = GetParam();
     ForEachPadFile(soundCase.makeFile);
-    StartGame({{"SDL_AUDIODRIVER", "disk"},
-               {"SDL_DISKAUDIOFILE", AudioFile().string()},
-               {"SDL_DISKAUDIODELAY", DiskPacingMs}});
+    StartGameWritingAudio();
     ASSERT_TRUE(WaitForGameWindow());
 
     Watcher().TakeNotes();
