@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -25,16 +24,13 @@
 #include <vector>
 
 #include "Application.h"
-#include "Args.h"
 #include "PadSounds.h"
-#include "Stats.h"
 #include "TForm1.h"
-#include "Tempo.h"
+#include "TimerBench.h"
 
 namespace pellamo::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr std::array<SDL_Keycode, 4> ArrowKeys = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
@@ -104,7 +100,7 @@ private:
 
     void Presented(Clock::time_point now) {
         if (!pending_) return;
-        samples_[pending_->kind].push_back(std::chrono::duration<double, std::milli>(now - pending_->due).count());
+        samples_[pending_->kind].push_back(Milliseconds(now - pending_->due));
         pending_.reset();
     }
 
@@ -121,16 +117,14 @@ private:
 
 int main(int argc, char** argv) {
     using namespace pellamo::bench;
-    const long speed = NumberOption(argc, argv, "speed", 0);
-    const long rounds = NumberOption(argc, argv, "rounds", 20);
+    const auto options = ReadTimerBenchOptions(
+        argc, argv, "rounds", 20, "bench_round_timers --speed 0..9 --rounds N [--sounds DIR] [--samples FILE]");
+    if (!options) return 2;
+    const long speed = options->speed;
+    const long rounds = options->count;
     const std::string soundsOption = Option(argc, argv, "sounds");
     // Read before the program moves into its own folder.
     const fs::path sounds = soundsOption.empty() ? fs::path() : fs::absolute(soundsOption);
-    const std::string samplesPath = Option(argc, argv, "samples");
-    if (speed < 0 || speed > pellamo::SlowestSpeed || rounds < 1) {
-        std::fprintf(stderr, "usage: bench_round_timers --speed 0..9 --rounds N [--sounds DIR] [--samples FILE]\n");
-        return 2;
-    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string folderPattern = (fs::temp_directory_path() / "pellamo-round-timers-XXXXXX").string();
     if (mkdtemp(folderPattern.data()) == nullptr) return 1;
@@ -152,19 +146,18 @@ int main(int argc, char** argv) {
         driver.Start();
         app.Run(form);
 
-        std::FILE* out = samplesPath.empty() ? nullptr : std::fopen(samplesPath.c_str(), "a");
+        std::FILE* out = options->samplesPath.empty() ? nullptr : std::fopen(options->samplesPath.c_str(), "a");
         std::printf("speed %ld\nrounds %ld\n", speed, driver.RoundsPlayed());
         std::vector<double> others;
         for (const auto& [kind, values] : driver.Samples()) {
-            std::printf("%s_count %zu\n%s_median_ms %.3f\n%s_p99_ms %.3f\n", kind.c_str(), values.size(), kind.c_str(),
-                        Median(values), kind.c_str(), Percentile(values, 99));
+            std::printf("%s_count %zu\n", kind.c_str(), values.size());
+            PrintMedianAndP99(kind, values);
             if (kind != "round_end") others.insert(others.end(), values.begin(), values.end());
             if (out != nullptr)
                 for (double value : values) std::fprintf(out, "%.4f %s\n", value, kind.c_str());
         }
         if (out != nullptr) std::fclose(out);
-        if (!others.empty())
-            std::printf("others_median_ms %.3f\nothers_p99_ms %.3f\n", Median(others), Percentile(others, 99));
+        if (!others.empty()) PrintMedianAndP99("others", others);
         status = driver.RoundsPlayed() == rounds && driver.Samples().count("round_end") != 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_round_timers: %s\n", e.what());

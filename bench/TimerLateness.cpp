@@ -12,26 +12,19 @@
 #include <SDL.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <fstream>
-#include <string>
 #include <vector>
 
-#include "Args.h"
-#include "Form.h"
-#include "Stats.h"
 #include "Application.h"
+#include "Form.h"
 #include "Tempo.h"
 #include "Timer.h"
+#include "TimerBench.h"
 
 namespace pellamo::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Nanoseconds this thread has waited on a run queue so far.
 long long RunQueueWaitNs() {
@@ -97,27 +90,23 @@ private:
 
 int main(int argc, char** argv) {
     using namespace pellamo::bench;
-    const long speed = NumberOption(argc, argv, "speed", 0);
-    const long firings = NumberOption(argc, argv, "firings", 200);
-    const std::string samplesPath = Option(argc, argv, "samples");
-    if (speed < 0 || speed > pellamo::SlowestSpeed || firings < 1) {
-        std::fprintf(stderr, "usage: bench_timer_lateness --speed 0..9 --firings N [--samples FILE]\n");
-        return 2;
-    }
+    const auto options = ReadTimerBenchOptions(argc, argv, "firings", 200,
+                                               "bench_timer_lateness --speed 0..9 --firings N [--samples FILE]");
+    if (!options) return 2;
     try {
         pellamo::toolkit::Application app;
         // The game's window is shown while its timers run; so is this one,
         // since SDL waits for events differently without a window.
         pellamo::toolkit::Form form(app, 145, 145, "Timer lateness");
-        TimerChain chain(app, form, pellamo::TempoTable[static_cast<std::size_t>(speed)], firings);
+        TimerChain chain(app, form, pellamo::TempoTable[static_cast<std::size_t>(options->speed)], options->count);
         form.Show();
         chain.Start();
         app.Run(form);
 
         const std::vector<double>& lateness = chain.Lateness();
-        if (!samplesPath.empty()) {
-            if (FILE* out = std::fopen(samplesPath.c_str(), "a")) {
-                const std::vector<double>& own = chain.OwnLateness();
+        const std::vector<double>& own = chain.OwnLateness();
+        if (!options->samplesPath.empty()) {
+            if (FILE* out = std::fopen(options->samplesPath.c_str(), "a")) {
                 const std::vector<int>& intervals = chain.Intervals();
                 for (std::size_t i = 0; i < lateness.size(); ++i)
                     std::fprintf(out, "%.4f %.4f %d\n", lateness[i], own[i], intervals[i]);
@@ -126,12 +115,11 @@ int main(int argc, char** argv) {
         }
         long early = 0;
         for (const double ms : lateness) early += ms < 0 ? 1 : 0;
-        std::printf("speed %ld\nfirings %zu\nearly_firings %ld\n", speed, lateness.size(), early);
-        std::printf("lateness_median_ms %.3f\nlateness_p99_ms %.3f\n", Median(lateness), Percentile(lateness, 99));
+        std::printf("speed %ld\nfirings %zu\nearly_firings %ld\n", options->speed, lateness.size(), early);
+        PrintMedianAndP99("lateness", lateness);
         std::printf("lateness_min_ms %.3f\nlateness_max_ms %.3f\n", Smallest(lateness), Largest(lateness));
-        const std::vector<double>& own = chain.OwnLateness();
-        std::printf("own_lateness_median_ms %.3f\nown_lateness_p99_ms %.3f\n", Median(own), Percentile(own, 99));
-        return static_cast<long>(lateness.size()) == firings ? 0 : 1;
+        PrintMedianAndP99("own_lateness", own);
+        return static_cast<long>(lateness.size()) == options->count ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_timer_lateness: %s\n", e.what());
         return 1;

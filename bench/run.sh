@@ -108,35 +108,41 @@ else
   say "Start-up as nobody: skipped (needs root and a user nobody)"
 fi
 
+# timer_samples FILE SPEEDS PROGRAM ARGS...: PROGRAM's samples at each of the
+# SPEEDS (one word, space-separated), appended to FILE.
+timer_samples() {
+  local file=$1 speeds=$2 program=$3
+  shift 3
+  for speed in $speeds; do
+    timeout 300 "$programs/$program" --speed "$speed" "$@" --samples "$file" >/dev/null
+  done
+}
+# median_and_p99 SAMPLES NAME: one run's median and p99, appended to the
+# figures NAME_median and NAME_p99.
+median_and_p99() {
+  summarize "$1" | cut -d' ' -f1 >>"$work/$2_median"
+  percentile 99 "$1" >>"$work/$2_p99"
+}
+
 # ---- timer lateness, in-process through the toolkit ----
 say "Timer lateness: $timer_runs runs of $timer_firings firings at speed 0 and at speed 9"
 for ((i = 1; i <= timer_runs; i++)); do
   samples=$work/timer$i
-  for speed in 0 9; do
-    timeout 300 "$programs/bench_timer_lateness" --speed "$speed" --firings "$timer_firings" \
-      --samples "$samples" >/dev/null
-  done
+  timer_samples "$samples" "0 9" bench_timer_lateness --firings "$timer_firings"
   awk '{ print $2 }' "$samples" >"$samples.own"
-  summarize "$samples" | cut -d' ' -f1 >>"$work/late_median"
-  percentile 99 "$samples" >>"$work/late_p99"
-  summarize "$samples.own" | cut -d' ' -f1 >>"$work/own_median"
-  percentile 99 "$samples.own" >>"$work/own_p99"
+  median_and_p99 "$samples" late
+  median_and_p99 "$samples.own" own
 done
 
 # ---- each timer's frame in the real game window ----
 say "Timer to frame in the game window: $timer_runs runs of $round_timer_rounds rounds at speed 0 and at speed 6"
 for ((i = 1; i <= timer_runs; i++)); do
   samples=$work/frames$i
-  for speed in 0 6; do
-    timeout 300 "$programs/bench_round_timers" --speed "$speed" --rounds "$round_timer_rounds" \
-      --sounds "$source_dir/sound/default" --samples "$samples" >/dev/null
-  done
+  timer_samples "$samples" "0 6" bench_round_timers --rounds "$round_timer_rounds" --sounds "$source_dir/sound/default"
   awk '$2 == "round_end" { print $1 }' "$samples" >"$samples.end"
   awk '$2 != "round_end" { print $1 }' "$samples" >"$samples.others"
-  summarize "$samples.end" | cut -d' ' -f1 >>"$work/frame_end_median"
-  percentile 99 "$samples.end" >>"$work/frame_end_p99"
-  summarize "$samples.others" | cut -d' ' -f1 >>"$work/frame_others_median"
-  percentile 99 "$samples.others" >>"$work/frame_others_p99"
+  median_and_p99 "$samples.end" frame_end
+  median_and_p99 "$samples.others" frame_others
 done
 
 # ---- input to sound, in-process through the sound room ----

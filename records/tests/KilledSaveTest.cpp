@@ -7,16 +7,12 @@
 #include <functional>
 
 #include "RecordLayout.h"
+#include "RecordTestFiles.h"
 #include "Records.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/KillLoop.h"
-#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
-
-using testsupport::Bytes;
-using testsupport::ReadBytes;
 
 struct KilledCase {
     const char* label;

@@ -7,17 +7,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "RecordTestFiles.h"
 #include "Records.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
-
-using testsupport::Bytes;
-using testsupport::NamesIn;
-using testsupport::TempFolder;
-using testsupport::WriteBytes;
 
 void Load(const std::filesystem::path& folder)
 {

@@ -7,18 +7,11 @@
 
 #include <optional>
 
+#include "RecordTestFiles.h"
 #include "Records.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
-
-using testsupport::Bytes;
-using testsupport::NamesIn;
-using testsupport::ReadBytes;
-using testsupport::TempFolder;
-using testsupport::WriteBytes;
 
 TEST(LoadRecords, FirstStartCreatesBothFilesWithTheDefaults)
 {

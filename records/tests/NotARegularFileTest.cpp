@@ -14,21 +14,16 @@
 #include <functional>
 
 #include "RecordLayout.h"
+#include "RecordTestFiles.h"
 #include "Records.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 #include "UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {
 
-using testsupport::Bytes;
 using testing::ChildOutcome;
 using testing::ChildStatus;
-using testsupport::NamesIn;
-using testsupport::ReadBytes;
 using testing::RunInChild;
-using testsupport::TempFolder;
 
 void MakeFifo(const std::filesystem::path& file)
 {

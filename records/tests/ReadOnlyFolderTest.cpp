@@ -6,22 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "RecordTestFiles.h"
 #include "Records.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 #include "UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {
 
-using testsupport::Bytes;
 using testing::ChildOutcome;
 using testing::ChildStatus;
-using testsupport::NamesIn;
-using testsupport::ReadBytes;
 using testing::RunUnprivileged;
-using testsupport::TempFolder;
-using testsupport::WriteBytes;
 
 // Lays out files in a subfolder, then takes away write access to the
 // subfolder just before the case runs.

@@ -4,15 +4,11 @@
 
 #include <functional>
 
+#include "RecordTestFiles.h"
 #include "Records.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
-
-using testsupport::NamesIn;
-using testsupport::TempFolder;
 
 struct BlockedCase {
     const char* label;

@@ -7,19 +7,12 @@
 
 #include <optional>
 
+#include "RecordTestFiles.h"
 #include "Records.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 #include "UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {
-
-using testsupport::Bytes;
-using testsupport::NamesIn;
-using testsupport::ReadBytes;
-using testsupport::TempFolder;
-using testsupport::WriteBytes;
 
 // What the folder holds before a save: nothing, an empty file, a normal
 // record, or a long file that only a save may cut down.

@@ -10,15 +10,11 @@
 
 #include <cerrno>
 
+#include "RecordTestFiles.h"
 #include "SaveTemporaries.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 
 namespace pellamo::records {
 namespace {
-
-using testsupport::NamesIn;
-using testsupport::TempFolder;
 
 TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed)
 {

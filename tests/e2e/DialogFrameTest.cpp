@@ -20,11 +20,11 @@
 namespace pellamo::e2e {
 namespace {
 
-bool has(const std::vector<std::string>& names, const std::string& name) {
+bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string joined(const std::vector<std::string>& names) {
+std::string Joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
     return text;
@@ -54,9 +54,9 @@ protected:
     }
 
     // The manager lists what the player may do with the window in this property.
-    std::vector<std::string> allowedActions(Window client) {
+    std::vector<std::string> AllowedActions(Window client) {
         std::vector<std::string> actions;
-        PollUntil([&] { return !(actions = x().Atoms(client, "_NET_WM_ALLOWED_ACTIONS")).empty(); }, LongWait);
+        PollUntil([&] { return !(actions = X().Atoms(client, "_NET_WM_ALLOWED_ACTIONS")).empty(); }, LongWait);
         return actions;
     }
 
@@ -64,26 +64,26 @@ protected:
 };
 
 TEST_P(DialogFrameTest, TheGameWindowKeepsItsSizeAndCanBeMovedAndClosed) {
-    startGame();
-    ASSERT_TRUE(waitForGameWindow());
-    EXPECT_EQ(x().Geometry(window()).width, WindowSize);
-    EXPECT_EQ(x().Geometry(window()).height, WindowSize);
-    const std::vector<std::string> actions = allowedActions(window());
-    SCOPED_TRACE("allowed: " + joined(actions));
-    EXPECT_TRUE(has(actions, "_NET_WM_ACTION_MOVE"));
-    EXPECT_TRUE(has(actions, "_NET_WM_ACTION_CLOSE"));
+    StartGame();
+    ASSERT_TRUE(WaitForGameWindow());
+    EXPECT_EQ(X().Geometry(GameWindow()).width, WindowSize);
+    EXPECT_EQ(X().Geometry(GameWindow()).height, WindowSize);
+    const std::vector<std::string> actions = AllowedActions(GameWindow());
+    SCOPED_TRACE("allowed: " + Joined(actions));
+    EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_MOVE"));
+    EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE"));
     for (const char* never : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
-        EXPECT_FALSE(has(actions, never)) << never;
+        EXPECT_FALSE(Has(actions, never)) << never;
     if (GetParam().honoursNoMinimise) {
-        EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
+        EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MINIMIZE"));
     }
     // What the game asked for, still on the window once it is managed:
     // functions move and close only; decorations border, title and menu.
-    EXPECT_EQ(x().Longs(window(), "_MOTIF_WM_HINTS"), (std::vector<long>{0x3, 0x24, 0x1a, 0, 0}));
+    EXPECT_EQ(X().Longs(GameWindow(), "_MOTIF_WM_HINTS"), (std::vector<long>{0x3, 0x24, 0x1a, 0, 0}));
 
-    const Window frame = x().TopLevel(window());
-    ASSERT_NE(frame, window()) << GetParam().name << " drew no frame";
-    const Screenshot framed = x().Capture(frame);
+    const Window frame = X().TopLevel(GameWindow());
+    ASSERT_NE(frame, GameWindow()) << GetParam().name << " drew no frame";
+    const Screenshot framed = X().Capture(frame);
     if (const char* folder = std::getenv("PELLAMO_E2E_SCREENSHOTS"))
         framed.WritePpm(std::filesystem::path(folder) / (std::string("framed-window-") + GetParam().name + ".ppm"));
 }

@@ -6,7 +6,7 @@
 
 namespace pellamo::e2e {
 
-StereoSamples readStereoS16(const std::filesystem::path& file) {
+StereoSamples ReadStereoS16(const std::filesystem::path& file) {
     StereoSamples samples;
     const auto bytes = testsupport::ReadBytesIfAny(file).value_or(std::vector<std::uint8_t>{});
     samples.wholeFrames = bytes.size() % 4 == 0;
@@ -17,12 +17,12 @@ StereoSamples readStereoS16(const std::filesystem::path& file) {
     return samples;
 }
 
-double ToneBurst::frequencyHz(double sampleRate) const {
+double ToneBurst::FrequencyHz(double sampleRate) const {
     if (frameCount == 0) return 0.0;
     return static_cast<double>(zeroCrossings) / 2.0 * sampleRate / static_cast<double>(frameCount);
 }
 
-std::vector<ToneBurst> findToneBursts(const std::vector<std::int16_t>& samples, int threshold,
+std::vector<ToneBurst> FindToneBursts(const std::vector<std::int16_t>& samples, int threshold,
                                       std::size_t quietFramesToEnd) {
     std::vector<ToneBurst> bursts;
     bool inBurst = false;

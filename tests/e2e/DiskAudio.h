@@ -17,7 +17,7 @@ struct StereoSamples {
     bool wholeFrames = true;  // the byte count was a multiple of one stereo frame
 };
 
-StereoSamples readStereoS16(const std::filesystem::path& file);
+StereoSamples ReadStereoS16(const std::filesystem::path& file);
 
 // One stretch of sound between silences, in frames of the output stream.
 struct ToneBurst {
@@ -26,16 +26,16 @@ struct ToneBurst {
     // Sign changes between loud samples: two per cycle of a tone.
     std::size_t zeroCrossings = 0;
 
-    std::size_t endFrame() const { return firstFrame + frameCount; }
-    double frequencyHz(double sampleRate) const;
+    std::size_t EndFrame() const { return firstFrame + frameCount; }
+    double FrequencyHz(double sampleRate) const;
 };
 
 // Loud means |sample| above the threshold; a burst ends after quietFramesToEnd
 // frames in a row that are not loud.
-std::vector<ToneBurst> findToneBursts(const std::vector<std::int16_t>& samples, int threshold,
+std::vector<ToneBurst> FindToneBursts(const std::vector<std::int16_t>& samples, int threshold,
                                       std::size_t quietFramesToEnd);
 
 // Whether a measured frequency or length lies within a fraction of the target.
-inline bool within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
+inline bool Within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
 
 }  // namespace pellamo::e2e

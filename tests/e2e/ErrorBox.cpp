@@ -16,35 +16,35 @@
 
 namespace pellamo::e2e {
 
-std::optional<Window> waitForErrorBox(XDriver& x, Clock::duration timeout) {
+std::optional<Window> WaitForErrorBox(XDriver& x, Clock::duration timeout) {
     return x.WaitForWindow(GameTitle, timeout, [&](Window candidate) {
         const Rect size = x.Geometry(candidate);
         return size.width != WindowSize || size.height != WindowSize;
     });
 }
 
-bool closeWithReturn(XDriver& x, Window box) {
+bool CloseWithReturn(XDriver& x, Window box) {
     x.PressKey(XK_Return);
     return PollUntil([&] { return !x.IsViewableNow(box); }, LongWait);
 }
 
-bool stderrSays(const std::filesystem::path& stderrFile, const std::string& message) {
+bool StderrSays(const std::filesystem::path& stderrFile, const std::string& message) {
     const std::string line = "Pellamo: " + message;
     return PollUntil([&] { return ReadText(stderrFile).find(line) != std::string::npos; }, LongWait);
 }
 
-std::string cannotCreate(const std::string& fileName) { return "ファイル " + fileName + " を作成できません."; }
+std::string CannotCreate(const std::string& fileName) { return "ファイル " + fileName + " を作成できません."; }
 
-Point okButtonMiddle(const Rect& boxSize) {
+Point OkButtonMiddle(const Rect& boxSize) {
     using toolkit::ErrorBox;
     return {boxSize.width / 2, boxSize.height - ErrorBox::Margin - ErrorBox::ButtonHeight / 2};
 }
 
-int stopRedPixels(const Screenshot& box) {
+int StopRedPixels(const Screenshot& box) {
     return box.Count(box.Area(), [](Rgb c) { return c.r > 180 && c.g < 80 && c.b < 80; });
 }
 
-bool showsText(const Screenshot& box, const std::string& text) {
+bool ShowsText(const Screenshot& box, const std::string& text) {
     const toolkit::LabelFont font(toolkit::LabelFontRequest(), TTF_STYLE_NORMAL);
     const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> drawn(
         toolkit::RenderMessageText(font.Get(), text, INT_MAX), SDL_FreeSurface);

@@ -20,33 +20,33 @@ namespace pellamo::e2e {
 using namespace testsupport;
 
 // Polls until a window titled "Pellamo" that is not the game window shows.
-std::optional<Window> waitForErrorBox(XDriver& x, Clock::duration timeout);
+std::optional<Window> WaitForErrorBox(XDriver& x, Clock::duration timeout);
 
 // Presses Return, which goes to the box without any help, since the box takes
 // the keyboard itself, and waits until it is gone.
-bool closeWithReturn(XDriver& x, Window box);
+bool CloseWithReturn(XDriver& x, Window box);
 
 // Polls the game's stderr file for "Pellamo: <message>".
-bool stderrSays(const std::filesystem::path& stderrFile, const std::string& message);
+bool StderrSays(const std::filesystem::path& stderrFile, const std::string& message);
 
 // What the game says when a record file can be neither written nor created.
-std::string cannotCreate(const std::string& fileName);
+std::string CannotCreate(const std::string& fileName);
 
 // How many pixels have the stop sign's red.
-int stopRedPixels(const Screenshot& box);
+int StopRedPixels(const Screenshot& box);
 
 // Whether the text, drawn as the box draws it (the labels' font family,
 // upright, one line), appears in the screenshot pixel for pixel, black on
 // white. The message is read from the screen, not from the game.
-bool showsText(const Screenshot& box, const std::string& text);
+bool ShowsText(const Screenshot& box, const std::string& text);
 
 // Where the OK button's middle is, in the box's own coordinates.
 struct Point {
     int x = 0, y = 0;
 };
-Point okButtonMiddle(const Rect& boxSize);
+Point OkButtonMiddle(const Rect& boxSize);
 
-inline bool within(const Rect& inner, const Rect& outer) {
+inline bool Within(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
 }

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int occurrences(const std::string& text, const std::string& part) {
+int Occurrences(const std::string& text, const std::string& part) {
     int count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
     return count;
@@ -26,50 +26,50 @@ int occurrences(const std::string& text, const std::string& part) {
 
 class ErrorBoxTest : public GameTest {
 protected:
-    void blockRecord() { fs::create_directory(folder_.Work() / "rec.bin"); }
-    std::string errors() { return ReadText(folder_.File("stderr.txt")); }
+    void BlockRecord() { fs::create_directory(folder_.Work() / "rec.bin"); }
+    std::string Errors() { return ReadText(folder_.File("stderr.txt")); }
 
     // The box as it shows at start-up, before the game window.
-    std::optional<Window> startWithBlockedRecord() {
-        blockRecord();
-        startGame();
-        return waitForErrorBox(x(), LongWait);
+    std::optional<Window> StartWithBlockedRecord() {
+        BlockRecord();
+        StartGame();
+        return WaitForErrorBox(X(), LongWait);
     }
 
     // What every box must show, whatever it is over.
-    void expectStopSignAndText(Window box, const std::string& message) {
-        const Screenshot shot = x().Capture(box);
-        EXPECT_GT(stopRedPixels(shot), 300) << "no red stop sign";
-        EXPECT_TRUE(showsText(shot, message)) << "the box does not show exactly: " << message;
-        EXPECT_TRUE(within(x().OnScreen(box), x().ScreenArea())) << "the box is not wholly on screen";
+    void ExpectStopSignAndText(Window box, const std::string& message) {
+        const Screenshot shot = X().Capture(box);
+        EXPECT_GT(StopRedPixels(shot), 300) << "no red stop sign";
+        EXPECT_TRUE(ShowsText(shot, message)) << "the box does not show exactly: " << message;
+        EXPECT_TRUE(Within(X().OnScreen(box), X().ScreenArea())) << "the box is not wholly on screen";
         if (const char* folder = std::getenv("PELLAMO_E2E_SCREENSHOTS")) shot.WritePpm(fs::path(folder) / "error-box.ppm");
     }
 
     // After the box at start-up: the window as designed, without records.
-    void expectDesignStateWindow() {
-        ASSERT_TRUE(waitForGameWindow(TitlePads::NotRequired));
-        EXPECT_EQ(title(), GameTitle);
-        const Screenshot screen = x().Capture(window());
+    void ExpectDesignStateWindow() {
+        ASSERT_TRUE(WaitForGameWindow(TitlePads::NotRequired));
+        EXPECT_EQ(Title(), GameTitle);
+        const Screenshot screen = X().Capture(GameWindow());
         EXPECT_EQ(screen.Count(BestLevelLabel, IsPurplish), 0) << "the best-level label is not blank";
         EXPECT_EQ(screen.Count(SpeedNumberLabel, IsPurplish), 0) << "the speed label is not blank";
         for (Direction d : AllDirections)
-            EXPECT_EQ(watcher().sample().pads[static_cast<std::size_t>(Index(d))], PadLook::Missing)
+            EXPECT_EQ(Watcher().Sample().pads[static_cast<std::size_t>(Index(d))], PadLook::Missing)
                 << Name(d) << " pad is drawn; it stays empty until a note lights it";
     }
 };
 
 TEST_F(ErrorBoxTest, AtStartUpItShowsInTheMiddleOfTheScreenBeforeTheWindow) {
-    const auto box = startWithBlockedRecord();
-    ASSERT_TRUE(box) << "no error box; stderr: " << errors();
-    EXPECT_EQ(x().WindowsTitled(GameTitle).size(), 1u) << "the game window showed before the box was closed";
-    const Rect place = x().OnScreen(*box);
-    const Rect screen = x().ScreenArea();
+    const auto box = StartWithBlockedRecord();
+    ASSERT_TRUE(box) << "no error box; stderr: " << Errors();
+    EXPECT_EQ(X().WindowsTitled(GameTitle).size(), 1u) << "the game window showed before the box was closed";
+    const Rect place = X().OnScreen(*box);
+    const Rect screen = X().ScreenArea();
     EXPECT_LE(std::abs(place.x + place.width / 2 - screen.width / 2), 1) << place.x << " wide " << place.width;
     EXPECT_LE(std::abs(place.y + place.height / 2 - screen.height / 2), 1) << place.y << " high " << place.height;
-    expectStopSignAndText(*box, cannotCreate("rec.bin"));
-    ASSERT_TRUE(closeWithReturn(x(), *box));
-    expectDesignStateWindow();
-    EXPECT_EQ(occurrences(errors(), "Pellamo: " + cannotCreate("rec.bin") + "\n"), 1) << errors();
+    ExpectStopSignAndText(*box, CannotCreate("rec.bin"));
+    ASSERT_TRUE(CloseWithReturn(X(), *box));
+    ExpectDesignStateWindow();
+    EXPECT_EQ(Occurrences(Errors(), "Pellamo: " + CannotCreate("rec.bin") + "\n"), 1) << Errors();
 }
 
 struct CloseCase {
@@ -81,11 +81,11 @@ void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 class ErrorBoxCloses : public ErrorBoxTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ErrorBoxCloses, AndTheWindowOpensAsDesigned) {
-    const auto box = startWithBlockedRecord();
-    ASSERT_TRUE(box) << "no error box; stderr: " << errors();
-    GetParam().close(x(), *box);
-    EXPECT_TRUE(PollUntil([&] { return !x().IsViewableNow(*box); }, LongWait)) << "the box is still up";
-    expectDesignStateWindow();
+    const auto box = StartWithBlockedRecord();
+    ASSERT_TRUE(box) << "no error box; stderr: " << Errors();
+    GetParam().close(X(), *box);
+    EXPECT_TRUE(PollUntil([&] { return !X().IsViewableNow(*box); }, LongWait)) << "the box is still up";
+    ExpectDesignStateWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"Escape", [](XDriver& x, Window) { x.PressKey(XK_Escape); }},
                       CloseCase{"ClickOnOk",
                                 [](XDriver& x, Window box) {
-                                    const Point ok = okButtonMiddle(x.Geometry(box));
+                                    const Point ok = OkButtonMiddle(x.Geometry(box));
                                     x.Click(box, ok.x, ok.y, Button1);
                                 }},
                       CloseCase{"CloseBox", [](XDriver& x, Window box) { x.RequestClose(box); }}),
@@ -104,13 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
 class SignalWhileTheBoxIsUp : public ErrorBoxTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SignalWhileTheBoxIsUp, EndsTheGameWithinASecond) {
-    const auto box = startWithBlockedRecord();
-    ASSERT_TRUE(box) << "no error box; stderr: " << errors();
+    const auto box = StartWithBlockedRecord();
+    ASSERT_TRUE(box) << "no error box; stderr: " << Errors();
     game_->Signal(GetParam());
     const auto status = game_->WaitForExit(1s);
     ASSERT_TRUE(status) << "the game still runs a second after signal " << GetParam();
     EXPECT_TRUE(status->exited) << status->Describe();
-    EXPECT_EQ(x().WindowsTitled(GameTitle).size(), 0u) << "a window showed on the way out";
+    EXPECT_EQ(X().WindowsTitled(GameTitle).size(), 0u) << "a window showed on the way out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTheBoxIsUp, ::testing::Values(SIGTERM, SIGINT),
@@ -127,35 +127,35 @@ TEST_F(ErrorBoxTest, DuringPlayItShowsOverTheGameWindowWhichTakesNoInput) {
         std::ofstream(folder_.Work() / "rec.bin", std::ios::binary)
             .write(reinterpret_cast<const char*>(bestMinusOne.data()), 3);
     }
-    startGame();
-    ASSERT_TRUE(waitForGameWindow());
+    StartGame();
+    ASSERT_TRUE(WaitForGameWindow());
     fs::remove(folder_.Work() / "rec.bin");
-    blockRecord();
+    BlockRecord();
 
-    watcher().takeNotes();
-    player().startWithKey(XK_Return);
-    const Playback playback = watcher().readPlayback(LongWait);
+    Watcher().TakeNotes();
+    ThePlayer().StartWithKey(XK_Return);
+    const Playback playback = Watcher().ReadPlayback(LongWait);
     ASSERT_TRUE(playback.finished) << Describe(playback.notes);
-    ASSERT_TRUE(player().answerAll(std::vector<Direction>(playback.notes.begin(), playback.notes.end() - 1), Hand::Keys));
-    x().PressKey(Pad(playback.notes.back()).keysym);
-    const auto box = waitForErrorBox(x(), LongWait);
-    ASSERT_TRUE(box) << "no error box for the failed save; stderr: " << errors();
-    EXPECT_TRUE(WaitForTitle("Lv.0 成功")) << title();
+    ASSERT_TRUE(ThePlayer().AnswerAll(std::vector<Direction>(playback.notes.begin(), playback.notes.end() - 1), Hand::Keys));
+    X().PressKey(Pad(playback.notes.back()).keysym);
+    const auto box = WaitForErrorBox(X(), LongWait);
+    ASSERT_TRUE(box) << "no error box for the failed save; stderr: " << Errors();
+    EXPECT_TRUE(WaitForTitle("Lv.0 成功")) << Title();
 
-    const Rect boxPlace = x().OnScreen(*box), gamePlace = x().OnScreen(window());
+    const Rect boxPlace = X().OnScreen(*box), gamePlace = X().OnScreen(GameWindow());
     EXPECT_LE(std::abs((boxPlace.x + boxPlace.width / 2) - (gamePlace.x + gamePlace.width / 2)), 1);
     EXPECT_LE(std::abs((boxPlace.y + boxPlace.height / 2) - (gamePlace.y + gamePlace.height / 2)), 1);
-    expectStopSignAndText(*box, cannotCreate("rec.bin"));
+    ExpectStopSignAndText(*box, CannotCreate("rec.bin"));
 
     // Return on the game window would start a round; while the box is up it
     // does nothing, and the box stays.
-    x().Focus(window(), 2, 2);
-    x().PressKey(XK_Return);
+    X().Focus(GameWindow(), 2, 2);
+    X().PressKey(XK_Return);
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(x().IsViewableNow(*box));
-    EXPECT_EQ(title(), "Lv.0 成功") << "a round started behind the box";
+    EXPECT_TRUE(X().IsViewableNow(*box));
+    EXPECT_EQ(Title(), "Lv.0 成功") << "a round started behind the box";
 
-    x().RequestClose(window());
+    X().RequestClose(GameWindow());
     const auto status = game_->WaitForExit(1s);
     ASSERT_TRUE(status) << "closing the game window did not end the game";
     EXPECT_TRUE(status->exited) << status->Describe();

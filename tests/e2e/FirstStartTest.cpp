@@ -9,8 +9,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 TEST_F(GameTest, FirstStartInAnEmptyFolderCreatesBothRecordsAndShowsTheTitleScreen) {
-    startGame();
-    ASSERT_TRUE(waitForGameWindow());
+    StartGame();
+    ASSERT_TRUE(WaitForGameWindow());
 
     const Bytes noBest = {0, 0, 0};
     const Bytes defaultSpeed = {3, 0, 0};
@@ -18,11 +18,11 @@ TEST_F(GameTest, FirstStartInAnEmptyFolderCreatesBothRecordsAndShowsTheTitleScre
         << "rec.bin should be created as 00 00 00";
     EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(folder_.Work() / "speed.bin") == defaultSpeed; }, LongWait))
         << "speed.bin should be created as 03 00 00";
-    EXPECT_EQ(title(), GameTitle);
+    EXPECT_EQ(Title(), GameTitle);
 
-    const Screenshot shot = x().Capture(window());
-    const PadFrame frame = readFrame(shot);
-    EXPECT_TRUE(frame.allResting());
+    const Screenshot shot = X().Capture(GameWindow());
+    const PadFrame frame = ReadFrame(shot);
+    EXPECT_TRUE(frame.AllResting());
     EXPECT_EQ(frame.status, StatusText::Blank) << "the title screen has no LISTEN or PLAY";
     for (Direction direction : AllDirections) {
         const Rect area = Pad(direction).area;

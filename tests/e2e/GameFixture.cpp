@@ -9,11 +9,18 @@ namespace {
 
 // A sanitized game reports leaks through its exit status; the libraries' own
 // leaks are excused, the game's are not. Harmless for a plain build.
-std::string leakSanitizerOptions() {
+std::string LeakSanitizerOptions() {
     const char* inherited = std::getenv("LSAN_OPTIONS");
     std::string options = inherited != nullptr ? std::string(inherited) + ":" : std::string();
     return options + "suppressions=" PELLAMO_E2E_LSAN_SUPPRESSIONS;
 }
+
+// The disk driver paces its output by sleeping a whole number of milliseconds
+// per buffer; at its default 5 ms per 256 frames (5.8 ms) the per-buffer
+// overhead makes it run anywhere from 10 % slow to 10 % fast, and under load
+// far slower (a CPU hog made a correct 250 ms gap read as 140 ms). At 4 ms it
+// runs ahead of real time with room for load, so silences read long, never short.
+constexpr const char* DiskAudioPacingMs = "4";
 
 }  // namespace
 
@@ -35,7 +42,7 @@ void GameTest::TearDown() {
     xvfb_.reset();
 }
 
-GameLaunch GameTest::launchSettings(const std::map<std::string, std::string>& environment) const {
+GameLaunch GameTest::LaunchSettings(const std::map<std::string, std::string>& environment) const {
     GameLaunch launch;
     launch.binary = PELLAMO_BINARY;
     launch.workingDirectory = folder_.Work();
@@ -43,29 +50,35 @@ GameLaunch GameTest::launchSettings(const std::map<std::string, std::string>& en
     launch.environment = {{"DISPLAY", xvfb_->DisplayName()},
                           {"XDG_RUNTIME_DIR", folder_.Runtime().string()},
                           {"SDL_AUDIODRIVER", "dummy"},
-                          {"LSAN_OPTIONS", leakSanitizerOptions()}};
+                          {"LSAN_OPTIONS", LeakSanitizerOptions()}};
     for (const auto& [name, value] : environment) launch.environment[name] = value;
     return launch;
 }
 
-GameProcess& GameTest::startGame(const std::map<std::string, std::string>& environment) {
-    return startGame(launchSettings(environment));
+GameProcess& GameTest::StartGame(const std::map<std::string, std::string>& environment) {
+    return StartGame(LaunchSettings(environment));
 }
 
-GameProcess& GameTest::startGame(const GameLaunch& launch) {
+GameProcess& GameTest::StartGameWritingAudio() {
+    return StartGame({{"SDL_AUDIODRIVER", "disk"},
+                      {"SDL_DISKAUDIOFILE", AudioFile().string()},
+                      {"SDL_DISKAUDIODELAY", DiskAudioPacingMs}});
+}
+
+GameProcess& GameTest::StartGame(const GameLaunch& launch) {
     game_ = std::make_unique<GameProcess>(launch);
     return *game_;
 }
 
-bool GameTest::waitForGameWindow(TitlePads pads) {
-    const auto found = x().WaitForWindow(GameTitle, LongWait, [&](Window candidate) {
-        const Rect size = x().Geometry(candidate);
+bool GameTest::WaitForGameWindow(TitlePads pads) {
+    const auto found = X().WaitForWindow(GameTitle, LongWait, [&](Window candidate) {
+        const Rect size = X().Geometry(candidate);
         return size.width == WindowSize && size.height == WindowSize;
     });
     if (!found) {
         std::ostringstream seen;
-        for (Window other : x().WindowsTitled(GameTitle)) {
-            const Rect size = x().Geometry(other);
+        for (Window other : X().WindowsTitled(GameTitle)) {
+            const Rect size = X().Geometry(other);
             seen << ' ' << size.width << 'x' << size.height;
         }
         ADD_FAILURE() << "no " << WindowSize << "x" << WindowSize << " window titled " << GameTitle
@@ -73,13 +86,13 @@ bool GameTest::waitForGameWindow(TitlePads pads) {
         return false;
     }
     window_ = *found;
-    watcher_ = std::make_unique<PadWatcher>(x(), window_);
-    player_ = std::make_unique<Player>(x(), window_, *watcher_);
+    watcher_ = std::make_unique<PadWatcher>(X(), window_);
+    player_ = std::make_unique<Player>(X(), window_, *watcher_);
     const bool painted = PollUntil(
         [&] {
             // The gradient START picture has many colours; an unpainted window has one.
-            if (x().Capture(window_, StartPicture).DistinctColours(StartPicture) <= 2) return false;
-            return pads == TitlePads::NotRequired || watcher_->sample().allResting();
+            if (X().Capture(window_, StartPicture).DistinctColours(StartPicture) <= 2) return false;
+            return pads == TitlePads::NotRequired || watcher_->Sample().AllResting();
         },
         LongWait);
     if (!painted) {
@@ -88,7 +101,7 @@ bool GameTest::waitForGameWindow(TitlePads pads) {
         return false;
     }
     // A corner away from every control, so a parked pointer presses nothing.
-    x().Focus(window_, 2, 2);
+    X().Focus(window_, 2, 2);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,22 +29,26 @@ protected:
 
     // What every start of the game gets: this test's display, runtime folder and
     // working folder, silent audio unless the test asks for another driver.
-    GameLaunch launchSettings(const std::map<std::string, std::string>& environment = {}) const;
-    GameProcess& startGame(const std::map<std::string, std::string>& environment = {});
-    GameProcess& startGame(const GameLaunch& launch);
+    GameLaunch LaunchSettings(const std::map<std::string, std::string>& environment = {}) const;
+    GameProcess& StartGame(const std::map<std::string, std::string>& environment = {});
+    GameProcess& StartGame(const GameLaunch& launch);
+    // Starts the game on SDL's disk audio driver, which writes all it plays to
+    // AudioFile() as raw samples (see DiskAudio.h), a little ahead of real time.
+    GameProcess& StartGameWritingAudio();
+    std::filesystem::path AudioFile() const { return folder_.File("audio.raw"); }
 
     enum class TitlePads { Shown, NotRequired };
     // Waits for the 145 x 145 window titled "Pellamo" to show its START picture
     // and (unless told otherwise) its four resting pads, then gives it the
     // keyboard. Fails the test (and returns false) when it does not appear.
-    bool waitForGameWindow(TitlePads pads = TitlePads::Shown);
-    std::string title() { return x().Title(window_); }
-    bool WaitForTitle(const std::string& wanted) { return x().WaitForTitle(window_, wanted, LongWait); }
+    bool WaitForGameWindow(TitlePads pads = TitlePads::Shown);
+    std::string Title() { return X().Title(window_); }
+    bool WaitForTitle(const std::string& wanted) { return X().WaitForTitle(window_, wanted, LongWait); }
 
-    XDriver& x() { return *x_; }
-    PadWatcher& watcher() { return *watcher_; }
-    Player& player() { return *player_; }
-    Window window() const { return window_; }
+    XDriver& X() { return *x_; }
+    PadWatcher& Watcher() { return *watcher_; }
+    Player& ThePlayer() { return *player_; }
+    Window GameWindow() const { return window_; }
 
     GameFolder folder_;
     std::unique_ptr<XvfbSession> xvfb_;

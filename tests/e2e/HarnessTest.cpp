@@ -38,17 +38,17 @@ public:
         if (display_ != nullptr) XCloseDisplay(display_);
     }
 
-    bool ok() const { return display_ != nullptr; }
+    bool Ok() const { return display_ != nullptr; }
 
     // A 2-pixel purple frame with a ground of the given colour inside.
-    void paintPad(Direction direction, Rgb ground) {
+    void PaintPad(Direction direction, Rgb ground) {
         const Rect area = Pad(direction).area;
-        fill(area, {94, 41, 228});
-        fill({area.x + 2, area.y + 2, area.width - 4, area.height - 4}, ground);
+        Fill(area, {94, 41, 228});
+        Fill({area.x + 2, area.y + 2, area.width - 4, area.height - 4}, ground);
         XSync(display_, False);
     }
 
-    void fill(const Rect& area, Rgb colour) {
+    void Fill(const Rect& area, Rgb colour) {
         XGCValues values{};
         values.foreground = (static_cast<unsigned long>(colour.r) << 16) | (colour.g << 8) | colour.b;
         GC gc = XCreateGC(display_, window_, GCForeground, &values);
@@ -58,7 +58,7 @@ public:
     }
 
     // The next event of this type, waited for with a deadline.
-    std::optional<XEvent> nextEvent(int type) {
+    std::optional<XEvent> NextEvent(int type) {
         std::optional<XEvent> result;
         PollUntil(
             [&] {
@@ -88,11 +88,11 @@ protected:
 
 TEST_F(HarnessTest, FindsTheWindowByItsUtf8TitleAndReadsItsPixels) {
     StandInWindow standIn(xvfb_.DisplayName(), "Lv.1 成功");
-    ASSERT_TRUE(standIn.ok());
-    ASSERT_TRUE(standIn.nextEvent(Expose));
-    standIn.paintPad(Direction::Up, LitGround);
-    standIn.paintPad(Direction::Right, RestingGround);
-    standIn.paintPad(Direction::Down, RestingGround);
+    ASSERT_TRUE(standIn.Ok());
+    ASSERT_TRUE(standIn.NextEvent(Expose));
+    standIn.PaintPad(Direction::Up, LitGround);
+    standIn.PaintPad(Direction::Right, RestingGround);
+    standIn.PaintPad(Direction::Down, RestingGround);
 
     const auto found = x_.WaitForWindow("Lv.1 成功", ShortWait);
     ASSERT_TRUE(found);
@@ -100,28 +100,28 @@ TEST_F(HarnessTest, FindsTheWindowByItsUtf8TitleAndReadsItsPixels) {
     EXPECT_TRUE(x_.WindowsTitled("ascii fallback").empty()) << "_NET_WM_NAME must win over WM_NAME";
 
     PadWatcher watcher(x_, *found);
-    const PadFrame frame = watcher.sample();
-    EXPECT_TRUE(frame.lit(Direction::Up));
+    const PadFrame frame = watcher.Sample();
+    EXPECT_TRUE(frame.Lit(Direction::Up));
     EXPECT_EQ(frame.pads[Index(Direction::Right)], PadLook::Resting);
     EXPECT_EQ(frame.pads[Index(Direction::Left)], PadLook::Missing) << "white without a frame is no pad";
-    EXPECT_EQ(watcher.takeNotes(), std::vector<Direction>{Direction::Up});
+    EXPECT_EQ(watcher.TakeNotes(), std::vector<Direction>{Direction::Up});
 }
 
 TEST_F(HarnessTest, ClicksLandOnWindowCoordinatesAndKeysArriveAsTheirKeysyms) {
     StandInWindow standIn(xvfb_.DisplayName(), GameTitle);
-    ASSERT_TRUE(standIn.ok());
-    ASSERT_TRUE(standIn.nextEvent(Expose));
+    ASSERT_TRUE(standIn.Ok());
+    ASSERT_TRUE(standIn.NextEvent(Expose));
     x_.Focus(standIn.window_, 2, 2);
 
     x_.Click(standIn.window_, 60, 12, Button3);
-    const auto press = standIn.nextEvent(ButtonPress);
+    const auto press = standIn.NextEvent(ButtonPress);
     ASSERT_TRUE(press);
     EXPECT_EQ(press->xbutton.x, 60);
     EXPECT_EQ(press->xbutton.y, 12);
     EXPECT_EQ(press->xbutton.button, unsigned{Button3});
 
     x_.PressKey(XK_Down);
-    auto key = standIn.nextEvent(KeyPress);
+    auto key = standIn.NextEvent(KeyPress);
     ASSERT_TRUE(key);
     EXPECT_EQ(XLookupKeysym(&key->xkey, 0), static_cast<KeySym>(XK_Down));
 }

@@ -36,7 +36,7 @@ struct DesktopCase {
 void PrintTo(const DesktopCase& desktop, std::ostream* out) { *out << desktop.name; }
 
 // The bounds of the ink (anything not white) in an area.
-std::optional<Rect> inkBounds(const Screenshot& shot, const Rect& area) {
+std::optional<Rect> InkBounds(const Screenshot& shot, const Rect& area) {
     int left = area.x + area.width, top = area.y + area.height, right = -1, bottom = -1;
     for (int y = area.y; y < area.y + area.height; ++y)
         for (int x = area.x; x < area.x + area.width; ++x)
@@ -56,7 +56,7 @@ struct DrawnText {
     int width = 0, height = 0;  // the text's surface, as the label is sized
     Rect ink;
 };
-DrawnText drawnLabelText(const std::string& text, int scale) {
+DrawnText DrawnLabelText(const std::string& text, int scale) {
     const toolkit::LabelFont font(toolkit::LabelFontRequest(), TTF_STYLE_BOLD, toolkit::LabelFontPixels * scale);
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
         TTF_RenderUTF8_Solid(font.Get(), text.c_str(), toolkit::LabelColour), SDL_FreeSurface);
@@ -87,14 +87,14 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure() && window_ != 0) x().Capture(window_).WritePpm(folder_.File("failure-scaled.ppm"));
+        if (HasFailure() && window_ != 0) X().Capture(window_).WritePpm(folder_.File("failure-scaled.ppm"));
         watcher_.reset();
         player_.reset();
         GameTest::TearDown();
     }
 
     // What the desktop's settings daemon does: merge Xft.dpi into the X resources.
-    void setXftDpi(const std::string& dpi) {
+    void SetXftDpi(const std::string& dpi) {
         const std::string command = "DISPLAY=" + xvfb_->DisplayName() + " xrdb -nocpp -merge";
         FILE* xrdb = ::popen(command.c_str(), "w");
         ASSERT_NE(xrdb, nullptr) << "could not run xrdb (package x11-xserver-utils)";
@@ -103,19 +103,19 @@ protected:
     }
 
     // The fastest tempo, so that rounds play back quickly.
-    void startFast() {
+    void StartFast() {
         std::ofstream(folder_.Work() / "speed.bin", std::ios::binary).write("\0\0\0", 3);
     }
 
     // Starts the game on this desktop and waits for its window, painted, at
     // 145 x scale; false (and a failure) when it does not come.
-    bool startScaled(const DesktopCase& desktop) {
+    bool StartScaled(const DesktopCase& desktop) {
         scale_ = desktop.scale;
-        if (!desktop.xftDpi.empty()) setXftDpi(desktop.xftDpi);
+        if (!desktop.xftDpi.empty()) SetXftDpi(desktop.xftDpi);
         std::map<std::string, std::string> environment;
         if (!desktop.gdkScale.empty()) environment["GDK_SCALE"] = desktop.gdkScale;
-        startGame(environment);
-        const auto found = x().WaitForWindow(GameTitle, LongWait);
+        StartGame(environment);
+        const auto found = X().WaitForWindow(GameTitle, LongWait);
         if (!found) {
             ADD_FAILURE() << "no window titled " << GameTitle;
             return false;
@@ -124,31 +124,31 @@ protected:
         const int side = WindowSize * scale_;
         const bool sized = PollUntil(
             [&] {
-                const Rect size = x().Geometry(window_);
+                const Rect size = X().Geometry(window_);
                 return size.width == side && size.height == side;
             },
             ShortWait);
-        const Rect size = x().Geometry(window_);
+        const Rect size = X().Geometry(window_);
         EXPECT_TRUE(sized) << "window " << size.width << "x" << size.height << ", wanted " << side;
         if (!sized) return false;
-        watcher_ = std::make_unique<PadWatcher>(x(), window_, scale_);
-        player_ = std::make_unique<Player>(x(), window_, *watcher_);
-        const bool painted = PollUntil([&] { return watcher_->sample().allResting(); }, LongWait);
+        watcher_ = std::make_unique<PadWatcher>(X(), window_, scale_);
+        player_ = std::make_unique<Player>(X(), window_, *watcher_);
+        const bool painted = PollUntil([&] { return watcher_->Sample().AllResting(); }, LongWait);
         EXPECT_TRUE(painted) << "the four resting pads never showed";
-        x().Focus(window_, 2, 2);
+        X().Focus(window_, 2, 2);
         return painted;
     }
 
-    Rect scaled(const Rect& design) const {
+    Rect Scaled(const Rect& design) const {
         return {design.x * scale_, design.y * scale_, design.width * scale_, design.height * scale_};
     }
 
     // Presses until the round is in the player's turn (a wrong answer ends it).
-    bool inPlayersTurn() {
-        if (watcher_->sample().status == StatusText::Play) return true;
-        watcher_->waitUntil([](const PadFrame& frame) { return frame.status == StatusText::Blank; }, LongWait);
-        x().PressKey(XK_Return);
-        return watcher_->readPlayback(LongWait).finished;
+    bool InPlayersTurn() {
+        if (watcher_->Sample().status == StatusText::Play) return true;
+        watcher_->WaitUntil([](const PadFrame& frame) { return frame.status == StatusText::Blank; }, LongWait);
+        X().PressKey(XK_Return);
+        return watcher_->ReadPlayback(LongWait).finished;
     }
 
     int scale_ = 1;
@@ -162,12 +162,12 @@ protected:
 class DesktopScale : public HiDpiTest, public ::testing::WithParamInterface<DesktopCase> {};
 
 TEST_P(DesktopScale, SizesTheWindowAndItsIcon) {
-    ASSERT_TRUE(startScaled(GetParam()));
-    const std::vector<long> icon = x().Longs(window_, "_NET_WM_ICON");
+    ASSERT_TRUE(StartScaled(GetParam()));
+    const std::vector<long> icon = X().Longs(window_, "_NET_WM_ICON");
     ASSERT_GE(icon.size(), 2u);
     EXPECT_EQ(icon[0], 32 * scale_);
     EXPECT_EQ(icon[1], 32 * scale_);
-    const Rect place = x().OnScreen(window_);
+    const Rect place = X().OnScreen(window_);
     EXPECT_GE(place.x, 0);
     EXPECT_GE(place.y, 0);
     EXPECT_LE(place.x + place.width, ScreenWidth);
@@ -197,19 +197,19 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopScale, ::testing::ValuesIn(desktops),
 
 class ScaledGame : public HiDpiTest, public ::testing::WithParamInterface<int> {
 protected:
-    DesktopCase desktop() const {
+    DesktopCase Desktop() const {
         const int s = GetParam();
         return {"", std::to_string(96 * s), "", s};
     }
 };
 
 TEST_P(ScaledGame, PicturesAndTextAreDrawnSharpAtTheScale) {
-    ASSERT_TRUE(startScaled(desktop()));
+    ASSERT_TRUE(StartScaled(Desktop()));
     const int s = scale_;
-    const Screenshot shot = x().Capture(window_);
+    const Screenshot shot = X().Capture(window_);
     for (Direction direction : AllDirections) {
         SCOPED_TRACE(Name(direction));
-        const Rect area = scaled(Pad(direction).area);
+        const Rect area = Scaled(Pad(direction).area);
         // The frame is 2 design pixels wide: 2 x s physical ones, then the ground.
         const int row = area.y + area.height / 2;
         for (int x = area.x; x < area.x + 2 * s; ++x) EXPECT_EQ(shot.At(x, row), FramePurple) << "x " << x;
@@ -219,7 +219,7 @@ TEST_P(ScaledGame, PicturesAndTextAreDrawnSharpAtTheScale) {
     // Nearest neighbour: every s x s square of a picture is one colour.
     int mixedSquares = 0;
     for (const Rect& design : {Pad(Direction::Up).area, Pad(Direction::Left).area, StartPicture}) {
-        const Rect area = scaled(design);
+        const Rect area = Scaled(design);
         for (int y = area.y; y < area.y + area.height; y += s)
             for (int x = area.x; x < area.x + area.width; x += s)
                 mixedSquares += shot.DistinctColours({x, y, s, s}) == 1 ? 0 : 1;
@@ -227,9 +227,9 @@ TEST_P(ScaledGame, PicturesAndTextAreDrawnSharpAtTheScale) {
     EXPECT_EQ(mixedSquares, 0) << "blurred or shifted pixels";
 
     // "Best:" is drawn by the font at 12 x s pixels, where its label sits.
-    const DrawnText best = drawnLabelText("Best:", s);
+    const DrawnText best = DrawnLabelText("Best:", s);
     ASSERT_GT(best.ink.height, 0);
-    const auto ink = inkBounds(shot, scaled(BestLabelArea));
+    const auto ink = InkBounds(shot, Scaled(BestLabelArea));
     ASSERT_TRUE(ink);
     EXPECT_EQ(ink->height, best.ink.height);
     EXPECT_EQ(ink->width, best.ink.width);
@@ -238,10 +238,10 @@ TEST_P(ScaledGame, PicturesAndTextAreDrawnSharpAtTheScale) {
 }
 
 TEST_P(ScaledGame, ALitPadShowsItsLavenderGroundScaled) {
-    startFast();
-    ASSERT_TRUE(startScaled(desktop()));
+    StartFast();
+    ASSERT_TRUE(StartScaled(Desktop()));
     const int s = scale_;
-    x().PressKey(XK_Return);
+    X().PressKey(XK_Return);
     const auto isLavender = [](Rgb c) { return c == LitGround; };
     // Read one pad while it is lit during the playback.
     std::optional<Screenshot> lit;
@@ -249,8 +249,8 @@ TEST_P(ScaledGame, ALitPadShowsItsLavenderGroundScaled) {
     PollUntil(
         [&] {
             for (Direction direction : AllDirections) {
-                const Rect area = scaled(Pad(direction).area);
-                Screenshot shot = x().Capture(window_, area);
+                const Rect area = Scaled(Pad(direction).area);
+                Screenshot shot = X().Capture(window_, area);
                 if (shot.Count(area, isLavender) > 0) {
                     lit = std::move(shot);
                     litArea = area;
@@ -276,39 +276,39 @@ TEST_P(ScaledGame, ALitPadShowsItsLavenderGroundScaled) {
 // first and last pixel of the speed arrows' text, and one pixel beside an
 // arrow is nothing.
 TEST_P(ScaledGame, PressesLandRightAtTheEdgesOfWhatIsDrawn) {
-    startFast();
-    ASSERT_TRUE(startScaled(desktop()));
+    StartFast();
+    ASSERT_TRUE(StartScaled(Desktop()));
     const int s = scale_;
     const auto speedFile = folder_.Work() / "speed.bin";
     const auto speedIs = [&](int speed) {
         const std::vector<std::uint8_t> wanted = {static_cast<std::uint8_t>(speed), 0, 0};
         return PollUntil([&] { return ReadBytes(speedFile) == wanted; }, ShortWait);
     };
-    const DrawnText up = drawnLabelText("△", s), down = drawnLabelText("▽", s);
-    const Rect slower = scaled(SlowerLabel), faster = scaled(FasterLabel);
+    const DrawnText up = DrawnLabelText("△", s), down = DrawnLabelText("▽", s);
+    const Rect slower = Scaled(SlowerLabel), faster = Scaled(FasterLabel);
 
-    x().Click(window_, slower.x - 1, slower.y + up.ink.y + up.ink.height / 2, Button1);
-    x().Click(window_, slower.x, slower.y, Button1);
+    X().Click(window_, slower.x - 1, slower.y + up.ink.y + up.ink.height / 2, Button1);
+    X().Click(window_, slower.x, slower.y, Button1);
     EXPECT_TRUE(speedIs(1)) << "top-left pixel of the slower arrow (the press beside it did nothing)";
-    x().Click(window_, slower.x + up.width - 1, slower.y + up.height - 1, Button1);
+    X().Click(window_, slower.x + up.width - 1, slower.y + up.height - 1, Button1);
     EXPECT_TRUE(speedIs(2)) << "bottom-right pixel of the slower arrow";
-    x().Click(window_, faster.x + down.width - 1, faster.y + down.height - 1, Button1);
+    X().Click(window_, faster.x + down.width - 1, faster.y + down.height - 1, Button1);
     EXPECT_TRUE(speedIs(1)) << "bottom-right pixel of the faster arrow";
-    x().Click(window_, faster.x, faster.y, Button1);
+    X().Click(window_, faster.x, faster.y, Button1);
     EXPECT_TRUE(speedIs(0)) << "top-left pixel of the faster arrow";
 
     for (Direction direction : AllDirections) {
-        const Rect area = scaled(Pad(direction).area);
+        const Rect area = Scaled(Pad(direction).area);
         for (const auto& [px, py, corner] : {std::tuple{area.x, area.y, "top-left"},
                                              std::tuple{area.x + area.width - 1, area.y + area.height - 1,
                                                         "bottom-right"}}) {
             SCOPED_TRACE(std::string(Name(direction)) + " " + corner);
-            ASSERT_TRUE(inPlayersTurn()) << "no round reached the player's turn";
-            watcher_->takeNotes();
-            x().Click(window_, px, py, Button1);
-            EXPECT_TRUE(watcher_->waitUntil([&](const PadFrame& frame) { return frame.lit(direction); }, ShortWait))
+            ASSERT_TRUE(InPlayersTurn()) << "no round reached the player's turn";
+            watcher_->TakeNotes();
+            X().Click(window_, px, py, Button1);
+            EXPECT_TRUE(watcher_->WaitUntil([&](const PadFrame& frame) { return frame.Lit(direction); }, ShortWait))
                 << "the pad did not take the press";
-            watcher_->waitUntil([](const PadFrame& frame) { return frame.allResting(); }, ShortWait);
+            watcher_->WaitUntil([](const PadFrame& frame) { return frame.AllResting(); }, ShortWait);
         }
     }
 }
@@ -318,14 +318,14 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledGame, ::testing::Values(1, 2, 3),
 
 // At 192 dpi a whole round is won with the mouse, and the next with the keys.
 TEST_F(HiDpiTest, AtTwiceTheDensityRoundsAreWonByMouseAndByKeys) {
-    startFast();
-    ASSERT_TRUE(startScaled({"", "192", "", 2}));
-    const auto clicked = player_->winRound(Hand::Clicks);
+    StartFast();
+    ASSERT_TRUE(StartScaled({"", "192", "", 2}));
+    const auto clicked = player_->WinRound(Hand::Clicks);
     EXPECT_FALSE(clicked.empty()) << "round by mouse";
-    EXPECT_TRUE(x().WaitForTitle(window_, "Lv.0 成功", LongWait)) << x().Title(window_);
-    const auto keyed = player_->winRound(Hand::Keys);
+    EXPECT_TRUE(X().WaitForTitle(window_, "Lv.0 成功", LongWait)) << X().Title(window_);
+    const auto keyed = player_->WinRound(Hand::Keys);
     EXPECT_EQ(keyed.size(), 3u) << "round by keys: " << Describe(keyed);
-    EXPECT_TRUE(x().WaitForTitle(window_, "Lv.1 成功", LongWait)) << x().Title(window_);
+    EXPECT_TRUE(X().WaitForTitle(window_, "Lv.1 成功", LongWait)) << X().Title(window_);
 }
 
 }  // namespace

@@ -13,26 +13,26 @@ class OtherButtonTest : public GameTest, public ::testing::WithParamInterface<un
 
 TEST_P(OtherButtonTest, NeitherStartsARoundNorAnswersAPad) {
     const unsigned button = GetParam();
-    startGame();
-    ASSERT_TRUE(waitForGameWindow());
-    const Screenshot before = x().Capture(window());
+    StartGame();
+    ASSERT_TRUE(WaitForGameWindow());
+    const Screenshot before = X().Capture(GameWindow());
 
-    x().Click(window(), CentreX(StartPicture), CentreY(StartPicture), button);
-    EXPECT_TRUE(watcher().notesDuring(QuietSpan).empty()) << "button " << button << " on START played notes";
-    EXPECT_TRUE(x().Capture(window()).SameArea(before, StartPicture)) << "the title screen went away";
+    X().Click(GameWindow(), CentreX(StartPicture), CentreY(StartPicture), button);
+    EXPECT_TRUE(Watcher().NotesDuring(QuietSpan).empty()) << "button " << button << " on START played notes";
+    EXPECT_TRUE(X().Capture(GameWindow()).SameArea(before, StartPicture)) << "the title screen went away";
 
     // The left button on the same spot does start a round, so the click landed.
-    player().startWithClick();
-    const Playback playback = watcher().readPlayback(LongWait);
+    ThePlayer().StartWithClick();
+    const Playback playback = Watcher().ReadPlayback(LongWait);
     ASSERT_TRUE(playback.finished);
     ASSERT_EQ(playback.notes.size(), 2u) << Describe(playback.notes);
 
     const Rect expected = Pad(playback.notes[0]).area;
-    x().Click(window(), CentreX(expected), CentreY(expected), button);
-    EXPECT_TRUE(watcher().notesDuring(QuietSpan).empty()) << "button " << button << " on a pad answered it";
+    X().Click(GameWindow(), CentreX(expected), CentreY(expected), button);
+    EXPECT_TRUE(Watcher().NotesDuring(QuietSpan).empty()) << "button " << button << " on a pad answered it";
 
-    ASSERT_TRUE(player().answerAll(playback.notes, Hand::Clicks));
-    EXPECT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
+    ASSERT_TRUE(ThePlayer().AnswerAll(playback.notes, Hand::Clicks));
+    EXPECT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << Title();
 }
 
 INSTANTIATE_TEST_SUITE_P(MiddleAndRight, OtherButtonTest, ::testing::Values(Button2, Button3),

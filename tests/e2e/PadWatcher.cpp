@@ -7,7 +7,7 @@
 namespace pellamo::e2e {
 namespace {
 
-PadLook lookOf(const Screenshot& screenshot, Direction direction) {
+PadLook LookOf(const Screenshot& screenshot, Direction direction) {
     const PadProbe spot = Probe(direction);
     if (!IsPurplish(screenshot.At(spot.frameX, spot.y))) return PadLook::Missing;
     const Rgb ground = screenshot.At(spot.groundX, spot.y);
@@ -16,7 +16,7 @@ PadLook lookOf(const Screenshot& screenshot, Direction direction) {
     return PadLook::Other;
 }
 
-StatusText statusIn(const Screenshot& screenshot) {
+StatusText StatusIn(const Screenshot& screenshot) {
     if (screenshot.Count(StatusTailArea, IsPurplish) > 0) return StatusText::Listen;
     if (screenshot.Count(StatusHeadArea, IsPurplish) > 0) return StatusText::Play;
     return StatusText::Blank;
@@ -24,21 +24,21 @@ StatusText statusIn(const Screenshot& screenshot) {
 
 }  // namespace
 
-bool PadFrame::allResting() const {
+bool PadFrame::AllResting() const {
     return std::all_of(pads.begin(), pads.end(), [](PadLook look) { return look == PadLook::Resting; });
 }
 
-PadFrame readFrame(const Screenshot& screenshot) {
+PadFrame ReadFrame(const Screenshot& screenshot) {
     PadFrame frame;
     for (Direction direction : AllDirections)
-        frame.pads[static_cast<std::size_t>(Index(direction))] = lookOf(screenshot, direction);
-    frame.status = statusIn(screenshot);
+        frame.pads[static_cast<std::size_t>(Index(direction))] = LookOf(screenshot, direction);
+    frame.status = StatusIn(screenshot);
     return frame;
 }
 
 PadWatcher::PadWatcher(XDriver& driver, Window window, int scale) : driver_(driver), window_(window), scale_(scale) {}
 
-Screenshot PadWatcher::captureDesign(const Rect& area) {
+Screenshot PadWatcher::CaptureDesign(const Rect& area) {
     if (scale_ == 1) return driver_.Capture(window_, area);
     const Screenshot scaled =
         driver_.Capture(window_, {area.x * scale_, area.y * scale_, area.width * scale_, area.height * scale_});
@@ -49,13 +49,13 @@ Screenshot PadWatcher::captureDesign(const Rect& area) {
     return Screenshot(area, std::move(pixels));
 }
 
-PadFrame PadWatcher::sample() {
+PadFrame PadWatcher::Sample() {
     PadFrame frame;
     for (Direction direction : AllDirections) {
         frame.pads[static_cast<std::size_t>(Index(direction))] =
-            lookOf(captureDesign(ProbeStrip(direction)), direction);
+            LookOf(CaptureDesign(ProbeStrip(direction)), direction);
     }
-    frame.status = statusIn(captureDesign(StatusArea));
+    frame.status = StatusIn(CaptureDesign(StatusArea));
     for (Direction direction : AllDirections) {
         auto& wasLit = litBefore_[static_cast<std::size_t>(Index(direction))];
         const PadLook look = frame.pads[static_cast<std::size_t>(Index(direction))];
@@ -66,40 +66,40 @@ PadFrame PadWatcher::sample() {
     return frame;
 }
 
-std::vector<Direction> PadWatcher::takeNotes() {
+std::vector<Direction> PadWatcher::TakeNotes() {
     std::vector<Direction> notes;
     notes.swap(pending_);
     return notes;
 }
 
-bool PadWatcher::waitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout) {
-    return PollUntil([&] { return condition(sample()); }, timeout);
+bool PadWatcher::WaitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout) {
+    return PollUntil([&] { return condition(Sample()); }, timeout);
 }
 
-Playback PadWatcher::readPlayback(Clock::duration timeout) {
+Playback PadWatcher::ReadPlayback(Clock::duration timeout) {
     Playback playback;
-    playback.finished = waitUntil(
-        [](const PadFrame& frame) { return frame.status == StatusText::Play && frame.allResting(); }, timeout);
-    playback.notes = takeNotes();
+    playback.finished = WaitUntil(
+        [](const PadFrame& frame) { return frame.status == StatusText::Play && frame.AllResting(); }, timeout);
+    playback.notes = TakeNotes();
     return playback;
 }
 
-Playback PadWatcher::readNotes(std::size_t count, Clock::duration timeout) {
+Playback PadWatcher::ReadNotes(std::size_t count, Clock::duration timeout) {
     Playback playback;
-    playback.finished = waitUntil(
+    playback.finished = WaitUntil(
         [&](const PadFrame& frame) {
             const auto seen = pending_.size();
-            return seen >= count && frame.allResting();
+            return seen >= count && frame.AllResting();
         },
         timeout);
-    playback.notes = takeNotes();
+    playback.notes = TakeNotes();
     return playback;
 }
 
-std::vector<Direction> PadWatcher::notesDuring(Clock::duration span) {
-    takeNotes();
-    waitUntil([](const PadFrame&) { return false; }, span);
-    return takeNotes();
+std::vector<Direction> PadWatcher::NotesDuring(Clock::duration span) {
+    TakeNotes();
+    WaitUntil([](const PadFrame&) { return false; }, span);
+    return TakeNotes();
 }
 
 }  // namespace pellamo::e2e

@@ -27,12 +27,12 @@ struct PadFrame {
     std::array<PadLook, 4> pads{};
     StatusText status = StatusText::Blank;
 
-    bool lit(Direction direction) const { return pads[static_cast<std::size_t>(Index(direction))] == PadLook::Lit; }
-    bool allResting() const;
+    bool Lit(Direction direction) const { return pads[static_cast<std::size_t>(Index(direction))] == PadLook::Lit; }
+    bool AllResting() const;
 };
 
 // From a screenshot that holds the four probe strips and the status area.
-PadFrame readFrame(const Screenshot& screenshot);
+PadFrame ReadFrame(const Screenshot& screenshot);
 
 struct Playback {
     std::vector<Direction> notes;
@@ -45,27 +45,27 @@ class PadWatcher {
 public:
     // `scale`: the window is drawn that many times its design size.
     PadWatcher(XDriver& driver, Window window, int scale = 1);
-    int scale() const { return scale_; }
+    int Scale() const { return scale_; }
 
     // One look at the window; rest-to-lit changes since the last look are notes.
     // It reads only the probe pixels and the status, so polling it often leaves
     // the CPU to the game and its audio thread.
-    PadFrame sample();
+    PadFrame Sample();
     // Notes since the last look that are not yet taken by one of the readers below.
-    std::vector<Direction> takeNotes();
+    std::vector<Direction> TakeNotes();
 
     // Collects notes until the status reads PLAY with every pad at rest.
-    Playback readPlayback(Clock::duration timeout);
+    Playback ReadPlayback(Clock::duration timeout);
     // For a screen without status text: collects until `count` notes have played
     // and every pad is back at rest.
-    Playback readNotes(std::size_t count, Clock::duration timeout);
+    Playback ReadNotes(std::size_t count, Clock::duration timeout);
     // Every note that lights during the whole span, for proving nothing happens.
-    std::vector<Direction> notesDuring(Clock::duration span);
-    bool waitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout);
+    std::vector<Direction> NotesDuring(Clock::duration span);
+    bool WaitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout);
 
 private:
     // The design area, read from the scaled window one pixel per design pixel.
-    Screenshot captureDesign(const Rect& area);
+    Screenshot CaptureDesign(const Rect& area);
 
     XDriver& driver_;
     Window window_;

@@ -5,37 +5,37 @@ namespace pellamo::e2e {
 Player::Player(XDriver& driver, Window window, PadWatcher& watcher)
     : driver_(driver), window_(window), watcher_(watcher) {}
 
-void Player::startWithKey(unsigned long keysym) { driver_.PressKey(keysym); }
+void Player::StartWithKey(unsigned long keysym) { driver_.PressKey(keysym); }
 
-void Player::startWithClick() {
-    const int scale = watcher_.scale();
+void Player::StartWithClick() {
+    const int scale = watcher_.Scale();
     driver_.Click(window_, CentreX(StartPicture) * scale, CentreY(StartPicture) * scale, Button1);
 }
 
-bool Player::answer(Direction direction, Hand hand) {
+bool Player::Answer(Direction direction, Hand hand) {
     if (hand == Hand::Keys)
         driver_.PressKey(Pad(direction).keysym);
     else
-        driver_.Click(window_, CentreX(Pad(direction).area) * watcher_.scale(),
-                      CentreY(Pad(direction).area) * watcher_.scale(), Button1);
-    const bool lit = watcher_.waitUntil([&](const PadFrame& frame) { return frame.lit(direction); }, ShortWait);
-    const bool rested = watcher_.waitUntil([](const PadFrame& frame) { return frame.allResting(); }, ShortWait);
-    watcher_.takeNotes();
+        driver_.Click(window_, CentreX(Pad(direction).area) * watcher_.Scale(),
+                      CentreY(Pad(direction).area) * watcher_.Scale(), Button1);
+    const bool lit = watcher_.WaitUntil([&](const PadFrame& frame) { return frame.Lit(direction); }, ShortWait);
+    const bool rested = watcher_.WaitUntil([](const PadFrame& frame) { return frame.AllResting(); }, ShortWait);
+    watcher_.TakeNotes();
     return lit && rested;
 }
 
-bool Player::answerAll(const std::vector<Direction>& directions, Hand hand) {
+bool Player::AnswerAll(const std::vector<Direction>& directions, Hand hand) {
     for (Direction direction : directions)
-        if (!answer(direction, hand)) return false;
+        if (!Answer(direction, hand)) return false;
     return true;
 }
 
-std::vector<Direction> Player::winRound(Hand hand) {
-    watcher_.takeNotes();
-    startWithKey(XK_Return);
-    const Playback playback = watcher_.readPlayback(LongWait);
+std::vector<Direction> Player::WinRound(Hand hand) {
+    watcher_.TakeNotes();
+    StartWithKey(XK_Return);
+    const Playback playback = watcher_.ReadPlayback(LongWait);
     if (!playback.finished || playback.notes.empty()) return {};
-    if (!answerAll(playback.notes, hand)) return {};
+    if (!AnswerAll(playback.notes, hand)) return {};
     return playback.notes;
 }
 

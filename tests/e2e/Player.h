@@ -21,17 +21,17 @@ class Player {
 public:
     Player(XDriver& driver, Window window, PadWatcher& watcher);
 
-    void startWithKey(unsigned long keysym);
-    void startWithClick();
+    void StartWithKey(unsigned long keysym);
+    void StartWithClick();
     // Answers one pad and waits until it has lit and gone back to rest, since the
     // game ignores an answer while the previous one is still lit. False when the
     // pad never lit.
-    bool answer(Direction direction, Hand hand);
+    bool Answer(Direction direction, Hand hand);
     // Answers each in turn; false at the first that did not light.
-    bool answerAll(const std::vector<Direction>& directions, Hand hand);
+    bool AnswerAll(const std::vector<Direction>& directions, Hand hand);
     // A whole round from the title screen: Return, read the notes, answer them all.
     // Returns the notes that were played; empty when the round did not go as expected.
-    std::vector<Direction> winRound(Hand hand);
+    std::vector<Direction> WinRound(Hand hand);
 
 private:
     XDriver& driver_;

@@ -13,7 +13,7 @@ namespace {
 
 // Whether the user (this process's own when none is given) can create a file
 // in the folder; checked in a child so the test process keeps its identity.
-bool canCreateFileAs(const std::filesystem::path& folder, const std::optional<UserIds>& user = std::nullopt) {
+bool CanCreateFileAs(const std::filesystem::path& folder, const std::optional<UserIds>& user = std::nullopt) {
     const pid_t child = ::fork();
     if (child < 0) return true;
     if (child == 0) {
@@ -36,7 +36,7 @@ bool canCreateFileAs(const std::filesystem::path& folder, const std::optional<Us
 
 ReadOnlyFolder::ReadOnlyFolder(const std::filesystem::path& folder, const std::filesystem::path& runtimeFolder)
     : folder_(folder), runtimeFolder_(runtimeFolder) {
-    ready_ = tryReadOnlyMount() || tryNobody() || tryPermissionBits();
+    ready_ = TryReadOnlyMount() || TryNobody() || TryPermissionBits();
 }
 
 ReadOnlyFolder::~ReadOnlyFolder() {
@@ -45,7 +45,7 @@ ReadOnlyFolder::~ReadOnlyFolder() {
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
 }
 
-bool ReadOnlyFolder::tryReadOnlyMount() {
+bool ReadOnlyFolder::TryReadOnlyMount() {
     if (::geteuid() != 0) return false;
     if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") != 0) {
         description_ = "tmpfs mount refused: " + std::string(std::strerror(errno));
@@ -53,7 +53,7 @@ bool ReadOnlyFolder::tryReadOnlyMount() {
     }
     mounted_ = true;
     if (::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
-        canCreateFileAs(folder_)) {
+        CanCreateFileAs(folder_)) {
         description_ = "read-only remount did not hold";
         ::umount2(folder_.c_str(), MNT_DETACH);
         mounted_ = false;
@@ -63,7 +63,7 @@ bool ReadOnlyFolder::tryReadOnlyMount() {
     return true;
 }
 
-bool ReadOnlyFolder::tryNobody() {
+bool ReadOnlyFolder::TryNobody() {
     if (::geteuid() != 0) return false;
     const std::optional<UserIds> nobody = NobodyUser();
     if (!nobody) {
@@ -76,7 +76,7 @@ bool ReadOnlyFolder::tryNobody() {
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec, error);
-    if (error || ::chown(runtimeFolder_.c_str(), nobody->uid, nobody->gid) != 0 || canCreateFileAs(folder_, nobody)) {
+    if (error || ::chown(runtimeFolder_.c_str(), nobody->uid, nobody->gid) != 0 || CanCreateFileAs(folder_, nobody)) {
         description_ += "; a 0555 folder was still writable for nobody";
         return false;
     }
@@ -85,12 +85,12 @@ bool ReadOnlyFolder::tryNobody() {
     return true;
 }
 
-bool ReadOnlyFolder::tryPermissionBits() {
+bool ReadOnlyFolder::TryPermissionBits() {
     if (::geteuid() == 0) return false;
     std::error_code error;
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
                                  error);
-    if (error || canCreateFileAs(folder_)) {
+    if (error || CanCreateFileAs(folder_)) {
         description_ = "a 0500 folder was still writable";
         return false;
     }
@@ -98,7 +98,7 @@ bool ReadOnlyFolder::tryPermissionBits() {
     return true;
 }
 
-void ReadOnlyFolder::adjust(GameLaunch& launch) const {
+void ReadOnlyFolder::Adjust(GameLaunch& launch) const {
     if (nobody_) LaunchAs(launch, *nobody_, folder_.parent_path());
 }
 

@@ -24,16 +24,16 @@ public:
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
-    bool ready() const { return ready_; }
+    bool Ready() const { return ready_; }
     // Which way was taken, or why none worked.
-    const std::string& description() const { return description_; }
+    const std::string& Description() const { return description_; }
     // Runs the game as the user this way needs.
-    void adjust(GameLaunch& launch) const;
+    void Adjust(GameLaunch& launch) const;
 
 private:
-    bool tryReadOnlyMount();
-    bool tryNobody();
-    bool tryPermissionBits();
+    bool TryReadOnlyMount();
+    bool TryNobody();
+    bool TryPermissionBits();
 
     std::filesystem::path folder_;
     std::filesystem::path runtimeFolder_;

@@ -21,62 +21,62 @@ struct SpeedClick {
 
 class SpeedButtonTest : public GameTest {
 protected:
-    std::filesystem::path speedFile() const { return folder_.Work() / "speed.bin"; }
+    std::filesystem::path SpeedFile() const { return folder_.Work() / "speed.bin"; }
 
     // Clicks, then waits for the file to hold the speed: polled when it should
     // change, watched for a while when it should stay.
-    void clickAndExpect(const SpeedClick& step, int speedBefore) {
+    void ClickAndExpect(const SpeedClick& step, int speedBefore) {
         const Rect area = step.target == SpeedButton::Slower ? SlowerButton : FasterButton;
-        x().Click(window(), CentreX(area), CentreY(area), step.button);
+        X().Click(GameWindow(), CentreX(area), CentreY(area), step.button);
         const Bytes expected = {static_cast<std::uint8_t>(step.expectedSpeed), 0, 0};
         if (step.expectedSpeed != speedBefore) {
-            EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(speedFile()) == expected; }, LongWait))
+            EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(SpeedFile()) == expected; }, LongWait))
                 << "expected speed " << step.expectedSpeed;
         } else {
-            bool stayed = !PollUntil([&] { return ReadBytesIfAny(speedFile()) != expected; }, QuietSpan);
+            bool stayed = !PollUntil([&] { return ReadBytesIfAny(SpeedFile()) != expected; }, QuietSpan);
             EXPECT_TRUE(stayed) << "speed should stay " << speedBefore << " after button " << step.button;
         }
     }
 
-    void play(const std::vector<SpeedClick>& steps, int startSpeed) {
+    void Play(const std::vector<SpeedClick>& steps, int startSpeed) {
         int speed = startSpeed;
         for (const SpeedClick& step : steps) {
             SCOPED_TRACE("click " + std::string(step.target == SpeedButton::Slower ? "slower" : "faster") +
                          " with button " + std::to_string(step.button) + " from speed " + std::to_string(speed));
-            clickAndExpect(step, speed);
+            ClickAndExpect(step, speed);
             speed = step.expectedSpeed;
         }
     }
 
-    bool startAtDefaultSpeed() {
-        startGame();
-        if (!waitForGameWindow()) return false;
-        return PollUntil([&] { return ReadBytesIfAny(speedFile()) == Bytes{3, 0, 0}; }, LongWait);
+    bool StartAtDefaultSpeed() {
+        StartGame();
+        if (!WaitForGameWindow()) return false;
+        return PollUntil([&] { return ReadBytesIfAny(SpeedFile()) == Bytes{3, 0, 0}; }, LongWait);
     }
 };
 
 TEST_F(SpeedButtonTest, LeftClickStepsTheSpeedAndOtherButtonsChangeNothing) {
-    ASSERT_TRUE(startAtDefaultSpeed());
-    const Screenshot atThree = x().Capture(window());
+    ASSERT_TRUE(StartAtDefaultSpeed());
+    const Screenshot atThree = X().Capture(GameWindow());
 
-    play({{SpeedButton::Slower, Button3, 3}, {SpeedButton::Faster, Button3, 3}, {SpeedButton::Slower, Button1, 4}},
+    Play({{SpeedButton::Slower, Button3, 3}, {SpeedButton::Faster, Button3, 3}, {SpeedButton::Slower, Button1, 4}},
          3);
-    EXPECT_TRUE(PollUntil([&] { return !x().Capture(window()).SameArea(atThree, SpeedNumberLabel); }, ShortWait))
+    EXPECT_TRUE(PollUntil([&] { return !X().Capture(GameWindow()).SameArea(atThree, SpeedNumberLabel); }, ShortWait))
         << "the speed label still shows the old number";
 
-    play({{SpeedButton::Faster, Button1, 3}}, 4);
-    EXPECT_TRUE(PollUntil([&] { return x().Capture(window()).SameArea(atThree, SpeedNumberLabel); }, ShortWait))
+    Play({{SpeedButton::Faster, Button1, 3}}, 4);
+    EXPECT_TRUE(PollUntil([&] { return X().Capture(GameWindow()).SameArea(atThree, SpeedNumberLabel); }, ShortWait))
         << "back at 3, the speed label should look as it did at the start";
 }
 
 TEST_F(SpeedButtonTest, SpeedStopsAtZeroAndAtNine) {
-    ASSERT_TRUE(startAtDefaultSpeed());
+    ASSERT_TRUE(StartAtDefaultSpeed());
     std::vector<SpeedClick> steps;
     for (int speed = 2; speed >= 0; --speed) steps.push_back({SpeedButton::Faster, Button1, speed});
     steps.push_back({SpeedButton::Faster, Button1, 0});
     for (int speed = 1; speed <= 9; ++speed) steps.push_back({SpeedButton::Slower, Button1, speed});
     steps.push_back({SpeedButton::Slower, Button1, 9});
-    play(steps, 3);
+    Play(steps, 3);
 }
 
 }  // namespace

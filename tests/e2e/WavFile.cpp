@@ -10,7 +10,7 @@
 
 namespace pellamo::e2e {
 
-void writeToneWav(const std::filesystem::path& file, double frequencyHz) {
+void WriteToneWav(const std::filesystem::path& file, double frequencyHz) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(std::lround(ToneSampleRate * ToneSeconds)));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double phase = 2.0 * std::numbers::pi * frequencyHz * static_cast<double>(i) / ToneSampleRate;

@@ -10,6 +10,6 @@ inline constexpr double ToneSeconds = 0.15;
 inline constexpr int ToneAmplitude = 12000;
 
 // A 16-bit mono PCM WAV holding a sine of the frequency for ToneSeconds.
-void writeToneWav(const std::filesystem::path& file, double frequencyHz);
+void WriteToneWav(const std::filesystem::path& file, double frequencyHz);
 
 }  // namespace pellamo::e2e

@@ -20,7 +20,7 @@ using namespace testsupport;
 namespace {
 
 // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root.
-bool managerRuns(const std::string& displayName) {
+bool ManagerRuns(const std::string& displayName) {
     Display* display = XOpenDisplay(displayName.c_str());
     if (display == nullptr) return false;
     Atom type = None;
@@ -54,15 +54,15 @@ WindowManager::WindowManager(const std::vector<std::string>& command, const std:
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    if (!PollUntil([&] { return managerRuns(displayName); }, LongWait, 20ms)) {
-        stop();
+    if (!PollUntil([&] { return ManagerRuns(displayName); }, LongWait, 20ms)) {
+        Stop();
         throw std::runtime_error(command.front() + " did not take the screen (is it installed?)");
     }
 }
 
-WindowManager::~WindowManager() { stop(); }
+WindowManager::~WindowManager() { Stop(); }
 
-void WindowManager::stop() {
+void WindowManager::Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     if (!PollUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, ShortWait)) {

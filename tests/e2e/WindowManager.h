@@ -19,7 +19,7 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
 private:
-    void stop();
+    void Stop();
 
     pid_t pid_ = -1;
 };

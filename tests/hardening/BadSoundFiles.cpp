@@ -24,36 +24,36 @@ struct WaveHeader {
     std::uint32_t declaredDataBytes = 0;  // 0: the true size
 };
 
-void put16(std::vector<char>& out, std::uint16_t value) {
+void Put16(std::vector<char>& out, std::uint16_t value) {
     out.push_back(static_cast<char>(value & 0xFF));
     out.push_back(static_cast<char>(value >> 8));
 }
 
-void put32(std::vector<char>& out, std::uint32_t value) {
-    put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-    put16(out, static_cast<std::uint16_t>(value >> 16));
+void Put32(std::vector<char>& out, std::uint32_t value) {
+    Put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+    Put16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
-void putText(std::vector<char>& out, const char* text) { out.insert(out.end(), text, text + 4); }
+void PutText(std::vector<char>& out, const char* text) { out.insert(out.end(), text, text + 4); }
 
 // A RIFF/WAVE file with one fmt and one data chunk of `dataBytes` bytes of a
 // plain rising pattern, with whatever sizes the header is told to claim.
-void writeWave(const std::filesystem::path& file, const WaveHeader& header, std::uint32_t dataBytes) {
+void WriteWave(const std::filesystem::path& file, const WaveHeader& header, std::uint32_t dataBytes) {
     const std::uint32_t blockAlign = header.channels * (header.bitsPerSample / 8u);
     std::vector<char> out;
-    putText(out, "RIFF");
-    put32(out, header.declaredRiffBytes != 0 ? header.declaredRiffBytes : 36 + dataBytes);
-    putText(out, "WAVE");
-    putText(out, "fmt ");
-    put32(out, 16);
-    put16(out, header.formatTag);
-    put16(out, header.channels);
-    put32(out, header.rate);
-    put32(out, header.rate * blockAlign);
-    put16(out, static_cast<std::uint16_t>(blockAlign));
-    put16(out, header.bitsPerSample);
-    putText(out, "data");
-    put32(out, header.declaredDataBytes != 0 ? header.declaredDataBytes : dataBytes);
+    PutText(out, "RIFF");
+    Put32(out, header.declaredRiffBytes != 0 ? header.declaredRiffBytes : 36 + dataBytes);
+    PutText(out, "WAVE");
+    PutText(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, header.formatTag);
+    Put16(out, header.channels);
+    Put32(out, header.rate);
+    Put32(out, header.rate * blockAlign);
+    Put16(out, static_cast<std::uint16_t>(blockAlign));
+    Put16(out, header.bitsPerSample);
+    PutText(out, "data");
+    Put32(out, header.declaredDataBytes != 0 ? header.declaredDataBytes : dataBytes);
     for (std::uint32_t i = 0; i < dataBytes; ++i) out.push_back(static_cast<char>(i * 37));
     std::ofstream stream(file, std::ios::binary);
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));
@@ -62,17 +62,17 @@ void writeWave(const std::filesystem::path& file, const WaveHeader& header, std:
 
 }  // namespace
 
-void writeEmptyFile(const std::filesystem::path& file) {
+void WriteEmptyFile(const std::filesystem::path& file) {
     std::ofstream stream(file, std::ios::binary);
     if (!stream) throw std::runtime_error("cannot write " + file.string());
 }
 
-void writeTruncatedWave(const std::filesystem::path& file) {
-    e2e::writeToneWav(file, 800.0);
+void WriteTruncatedWave(const std::filesystem::path& file) {
+    e2e::WriteToneWav(file, 800.0);
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
 }
 
-void writeGarbage(const std::filesystem::path& file) {
+void WriteGarbage(const std::filesystem::path& file) {
     std::mt19937 random(20240229);  // fixed, so every run sees the same bytes
     std::string bytes(4096, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random());
@@ -81,45 +81,45 @@ void writeGarbage(const std::filesystem::path& file) {
     if (!stream) throw std::runtime_error("cannot write " + file.string());
 }
 
-void writeHugeDeclaredSize(const std::filesystem::path& file) {
+void WriteHugeDeclaredSize(const std::filesystem::path& file) {
     WaveHeader header;
     header.declaredRiffBytes = 0xFFFFFFFFu;
     header.declaredDataBytes = 0xFFFFFFF0u;
-    writeWave(file, header, 64);
+    WriteWave(file, header, 64);
 }
 
-void writeUnsupportedEncoding(const std::filesystem::path& file) {
+void WriteUnsupportedEncoding(const std::filesystem::path& file) {
     WaveHeader header;
     header.formatTag = MpegLayer3Tag;
     header.channels = 2;
-    writeWave(file, header, 4000);
+    WriteWave(file, header, 4000);
 }
 
-void writeZeroChannelsAndRate(const std::filesystem::path& file) {
+void WriteZeroChannelsAndRate(const std::filesystem::path& file) {
     WaveHeader header;
     header.channels = 0;
     header.rate = 0;
-    writeWave(file, header, 4000);
+    WriteWave(file, header, 4000);
 }
 
-void writeOneHertzRate(const std::filesystem::path& file) {
+void WriteOneHertzRate(const std::filesystem::path& file) {
     WaveHeader header;
     header.rate = 1;
-    writeWave(file, header, 2400 * 2);
+    WriteWave(file, header, 2400 * 2);
 }
 
-void writeNineChannels(const std::filesystem::path& file) {
+void WriteNineChannels(const std::filesystem::path& file) {
     WaveHeader header;
     header.channels = 9;
-    writeWave(file, header, 9 * 2 * 4410);
+    WriteWave(file, header, 9 * 2 * 4410);
 }
 
-void writeLongerThanTenSeconds(const std::filesystem::path& file) {
+void WriteLongerThanTenSeconds(const std::filesystem::path& file) {
     WaveHeader header;
     header.rate = 8000;
-    writeWave(file, header, (8000 * 10 + 1) * 2);
+    WriteWave(file, header, (8000 * 10 + 1) * 2);
 }
 
-void makeFolderInstead(const std::filesystem::path& file) { std::filesystem::create_directory(file); }
+void MakeFolderInstead(const std::filesystem::path& file) { std::filesystem::create_directory(file); }
 
 }  // namespace pellamo::hardening

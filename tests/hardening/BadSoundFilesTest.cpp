@@ -35,80 +35,74 @@ constexpr double FallbackSeconds = sound::FallbackToneMilliseconds / 1000.0;
 constexpr int LoudThreshold = 200;
 // 10 ms of quiet ends a burst; no tone here dwells near zero that long.
 constexpr double QuietToEndSeconds = 0.010;
-// As in the e2e sound tests: the disk driver then runs a little ahead of real time.
-constexpr const char* DiskPacingMs = "4";
 
 class BadSoundFiles : public HardeningGameTest, public ::testing::WithParamInterface<BadSoundCase> {
 protected:
-    std::filesystem::path audioFile() const { return folder_.File("audio.raw"); }
-
-    void forEachPadFile(const std::function<void(const std::filesystem::path&)>& action) const {
+    void ForEachPadFile(const std::function<void(const std::filesystem::path&)>& action) const {
         for (Direction direction : AllDirections) action(folder_.Work() / Pad(direction).soundFile);
     }
 };
 
 TEST_P(BadSoundFiles, EveryNoteAndAnswerSoundsTheFallbackTone) {
     const BadSoundCase& soundCase = GetParam();
-    forEachPadFile(soundCase.makeFile);
-    startGame({{"SDL_AUDIODRIVER", "disk"},
-               {"SDL_DISKAUDIOFILE", audioFile().string()},
-               {"SDL_DISKAUDIODELAY", DiskPacingMs}});
-    ASSERT_TRUE(waitForGameWindow());
+    ForEachPadFile(soundCase.makeFile);
+    StartGameWritingAudio();
+    ASSERT_TRUE(WaitForGameWindow());
 
-    watcher().takeNotes();
-    player().startWithKey(XK_Return);
+    Watcher().TakeNotes();
+    ThePlayer().StartWithKey(XK_Return);
     if (soundCase.removedAfterFirstNote) {
-        ASSERT_TRUE(watcher().waitUntil(
+        ASSERT_TRUE(Watcher().WaitUntil(
             [](const PadFrame& frame) {
                 return std::any_of(AllDirections.begin(), AllDirections.end(),
-                                   [&](Direction direction) { return frame.lit(direction); });
+                                   [&](Direction direction) { return frame.Lit(direction); });
             },
             LongWait));
-        forEachPadFile([](const std::filesystem::path& file) { std::filesystem::remove(file); });
+        ForEachPadFile([](const std::filesystem::path& file) { std::filesystem::remove(file); });
     }
-    const Playback playback = watcher().readPlayback(LongWait);
+    const Playback playback = Watcher().ReadPlayback(LongWait);
     ASSERT_TRUE(playback.finished) << "the round never reached PLAY; notes: " << Describe(playback.notes);
     ASSERT_EQ(playback.notes.size(), 2u) << Describe(playback.notes);
-    ASSERT_TRUE(player().answerAll(playback.notes, Hand::Keys));
-    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
+    ASSERT_TRUE(ThePlayer().AnswerAll(playback.notes, Hand::Keys));
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << Title();
     // The audio device closes with the round; only then is the file complete.
-    ASSERT_TRUE(PollUntil([&] { return !game_->HasOpen(audioFile()); }, LongWait)) << "audio device still open";
+    ASSERT_TRUE(PollUntil([&] { return !game_->HasOpen(AudioFile()); }, LongWait)) << "audio device still open";
     EXPECT_FALSE(game_->HasExited());
 
-    const StereoSamples samples = readStereoS16(audioFile());
+    const StereoSamples samples = ReadStereoS16(AudioFile());
     ASSERT_TRUE(samples.wholeFrames) << "not whole S16 stereo frames";
     // The game mixes at a fixed rate and lets SDL convert for the device, so
     // the disk driver is handed that rate too.
     constexpr double rate = sound::MixerRate;
-    const auto bursts = findToneBursts(samples.left, LoudThreshold, static_cast<std::size_t>(QuietToEndSeconds * rate));
+    const auto bursts = FindToneBursts(samples.left, LoudThreshold, static_cast<std::size_t>(QuietToEndSeconds * rate));
     const std::size_t expectedSounds = playback.notes.size() * 2;  // each note, then its answer
     ASSERT_EQ(bursts.size(), expectedSounds) << "heard " << bursts.size() << " sounds";
 
     for (std::size_t i = 0; i < bursts.size(); ++i) {
-        const double heardHz = bursts[i].frequencyHz(rate);
+        const double heardHz = bursts[i].FrequencyHz(rate);
         const double seconds = bursts[i].frameCount / rate;
         SCOPED_TRACE("sound " + std::to_string(i) + ": " + std::to_string(heardHz) + " Hz for " +
                      std::to_string(seconds) + " s");
-        if (i == 0 && soundCase.removedAfterFirstNote && within(heardHz, GoodToneHz, 0.05)) continue;
-        EXPECT_TRUE(within(heardHz, sound::FallbackToneHertz, 0.05)) << "not the fallback tone";
-        EXPECT_TRUE(within(seconds, FallbackSeconds, 0.10)) << "not the fallback tone's length";
+        if (i == 0 && soundCase.removedAfterFirstNote && Within(heardHz, GoodToneHz, 0.05)) continue;
+        EXPECT_TRUE(Within(heardHz, sound::FallbackToneHertz, 0.05)) << "not the fallback tone";
+        EXPECT_TRUE(Within(seconds, FallbackSeconds, 0.10)) << "not the fallback tone's length";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PadFiles, BadSoundFiles,
-    ::testing::Values(BadSoundCase{"Empty", writeEmptyFile},
-                      BadSoundCase{"Truncated", writeTruncatedWave},
-                      BadSoundCase{"Garbage", writeGarbage},
-                      BadSoundCase{"HugeDeclaredSize", writeHugeDeclaredSize},
-                      BadSoundCase{"UnsupportedEncoding", writeUnsupportedEncoding},
-                      BadSoundCase{"ZeroChannelsAndRate", writeZeroChannelsAndRate},
-                      BadSoundCase{"Folder", makeFolderInstead},
-                      BadSoundCase{"OneHertzRate", writeOneHertzRate},
-                      BadSoundCase{"NineChannels", writeNineChannels},
-                      BadSoundCase{"LongerThanTenSeconds", writeLongerThanTenSeconds},
+    ::testing::Values(BadSoundCase{"Empty", WriteEmptyFile},
+                      BadSoundCase{"Truncated", WriteTruncatedWave},
+                      BadSoundCase{"Garbage", WriteGarbage},
+                      BadSoundCase{"HugeDeclaredSize", WriteHugeDeclaredSize},
+                      BadSoundCase{"UnsupportedEncoding", WriteUnsupportedEncoding},
+                      BadSoundCase{"ZeroChannelsAndRate", WriteZeroChannelsAndRate},
+                      BadSoundCase{"Folder", MakeFolderInstead},
+                      BadSoundCase{"OneHertzRate", WriteOneHertzRate},
+                      BadSoundCase{"NineChannels", WriteNineChannels},
+                      BadSoundCase{"LongerThanTenSeconds", WriteLongerThanTenSeconds},
                       BadSoundCase{"RemovedBetweenPlays",
-                                   [](const std::filesystem::path& file) { writeToneWav(file, GoodToneHz); },
+                                   [](const std::filesystem::path& file) { WriteToneWav(file, GoodToneHz); },
                                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -17,7 +17,7 @@ constexpr const char* FillerPrefix = "filler-";
 
 // Writes chunks of `size` bytes until the disk refuses one; false when it
 // failed for another reason than a full disk.
-bool writeUntilFull(int fd, std::size_t size) {
+bool WriteUntilFull(int fd, std::size_t size) {
     static const std::array<char, 4096> zeros{};
     for (;;) {
         const ssize_t wrote = ::write(fd, zeros.data(), size);
@@ -45,7 +45,7 @@ FullDisk::~FullDisk() {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
-bool FullDisk::fill() {
+bool FullDisk::Fill() {
     const std::filesystem::path filler = folder_ / (FillerPrefix + std::to_string(++fillers_));
     const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -53,16 +53,16 @@ bool FullDisk::fill() {
         return false;
     }
     // Whole pages first, then single bytes for whatever a page left over.
-    const bool full = writeUntilFull(fd, 4096) && writeUntilFull(fd, 1);
+    const bool full = WriteUntilFull(fd, 4096) && WriteUntilFull(fd, 1);
     ::close(fd);
-    if (!full || hasRoom()) {
+    if (!full || HasRoom()) {
         whyNot_ = "the disk did not fill up";
         return false;
     }
     return true;
 }
 
-bool FullDisk::hasRoom() const {
+bool FullDisk::HasRoom() const {
     const std::filesystem::path probe = folder_ / "room-probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool room = false;
@@ -74,7 +74,7 @@ bool FullDisk::hasRoom() const {
     return room;
 }
 
-bool FullDisk::isFiller(const std::filesystem::path& file) const {
+bool FullDisk::IsFiller(const std::filesystem::path& file) const {
     return file.filename().string().rfind(FillerPrefix, 0) == 0;
 }
 

@@ -18,16 +18,16 @@ public:
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
-    bool mounted() const { return mounted_; }
-    const std::string& whyNot() const { return whyNot_; }
+    bool Mounted() const { return mounted_; }
+    const std::string& WhyNot() const { return whyNot_; }
 
     // Adds filler until not one more byte fits, and proves it by a failed
     // write. Can be called again after something was removed. False, with
-    // whyNot() set, when the disk never refused.
-    bool fill();
+    // WhyNot() set, when the disk never refused.
+    bool Fill();
     // Whether a new file with one byte in it still fits.
-    bool hasRoom() const;
-    bool isFiller(const std::filesystem::path& file) const;
+    bool HasRoom() const;
+    bool IsFiller(const std::filesystem::path& file) const;
 
 private:
     std::filesystem::path folder_;

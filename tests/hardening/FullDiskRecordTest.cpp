@@ -33,11 +33,11 @@ TEST_P(FullDiskMissingRecord, FailsWithoutLeavingAnEmptyRecord) {
     GameFolder root;
     const fs::path folder = root.Work();
     FullDisk disk(folder);
-    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
     WriteBytes(folder / records::BestFileName, BestZero);
     WriteBytes(folder / records::SpeedFileName, SpeedThree);
     fs::remove(folder / c.fileName);
-    ASSERT_TRUE(disk.fill()) << disk.whyNot();
+    ASSERT_TRUE(disk.Fill()) << disk.WhyNot();
 
     try {
         c.action(folder);
@@ -51,7 +51,7 @@ TEST_P(FullDiskMissingRecord, FailsWithoutLeavingAnEmptyRecord) {
     // Once there is room again, the next start must get the defaults, as the
     // window does with its zeroed values.
     for (const std::string& name : NamesIn(folder)) {
-        if (disk.isFiller(name)) fs::remove(folder / name);
+        if (disk.IsFiller(name)) fs::remove(folder / name);
     }
     std::int16_t best = 0;
     std::uint8_t speed = 0;

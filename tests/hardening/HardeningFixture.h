@@ -13,19 +13,19 @@ using namespace testsupport;
 
 class HardeningGameTest : public e2e::GameTest {
 protected:
-    std::filesystem::path recFile() const { return folder_.Work() / "rec.bin"; }
-    std::filesystem::path speedFile() const { return folder_.Work() / "speed.bin"; }
-    std::filesystem::path stderrFile() const { return folder_.File("stderr.txt"); }
+    std::filesystem::path RecFile() const { return folder_.Work() / "rec.bin"; }
+    std::filesystem::path SpeedFile() const { return folder_.Work() / "speed.bin"; }
+    std::filesystem::path StderrFile() const { return folder_.File("stderr.txt"); }
 
     // Gives the game window the keyboard back (an error box may have had it),
     // starts the next round and checks that it plays `notes` notes to PLAY.
-    void expectTheNextRoundPlays(std::size_t notes);
+    void ExpectTheNextRoundPlays(std::size_t notes);
 
     // Wins a round whose win saves a record that cannot be saved. The error
     // box then covers the window before the watcher can see the last pad
-    // rest, so unlike Player::winRound this only waits for it to light.
+    // rest, so unlike Player::WinRound this only waits for it to light.
     // False when the round did not go as expected.
-    bool winRoundWhoseSaveFails();
+    bool WinRoundWhoseSaveFails();
 };
 
 }  // namespace pellamo::hardening

@@ -34,19 +34,19 @@ TEST_F(HostileStart, AFifoRecordIsReplacedByTheDefaultAndTheWindowOpens) {
     for (const char* name : {"rec.bin", "speed.bin"}) {
         ASSERT_EQ(::mkfifo((folder_.Work() / name).c_str(), 0600), 0) << name;
     }
-    startGame();
-    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << ReadText(stderrFile());
+    StartGame();
+    ASSERT_TRUE(WaitForGameWindow()) << "stderr:\n" << ReadText(StderrFile());
 
-    EXPECT_TRUE(std::filesystem::is_regular_file(recFile()));
-    EXPECT_TRUE(std::filesystem::is_regular_file(speedFile()));
-    EXPECT_EQ(ReadBytesIfAny(recFile()), (std::vector<std::uint8_t>{0x00, 0x00, 0x00}));
-    EXPECT_EQ(ReadBytesIfAny(speedFile()), (std::vector<std::uint8_t>{0x03, 0x00, 0x00}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(RecFile()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(SpeedFile()));
+    EXPECT_EQ(ReadBytesIfAny(RecFile()), (std::vector<std::uint8_t>{0x00, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytesIfAny(SpeedFile()), (std::vector<std::uint8_t>{0x03, 0x00, 0x00}));
     EXPECT_FALSE(game_->HasExited());
 }
 
 // Processes that this test process adopted (it is their subreaper) and that
 // carry the given command name.
-std::vector<pid_t> adoptedProcessesNamed(const std::vector<std::string>& names) {
+std::vector<pid_t> AdoptedProcessesNamed(const std::vector<std::string>& names) {
     std::vector<pid_t> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string pidText = entry.path().filename();
@@ -84,7 +84,7 @@ TEST_P(WithoutASessionBus, NoDaemonOutlivesTheGame) {
         GTEST_SKIP() << "dbus-launch (dbus-x11) is not installed, so libdbus cannot autolaunch a bus here";
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");  // the game inherits the rest of this environment
-    GameLaunch launch = launchSettings();
+    GameLaunch launch = LaunchSettings();
     if (GetParam().asNobody) {
         const auto nobody = NobodyUser();
         if (!nobody || ::geteuid() != 0) GTEST_SKIP() << "needs root and a user nobody";
@@ -94,13 +94,13 @@ TEST_P(WithoutASessionBus, NoDaemonOutlivesTheGame) {
         LaunchAs(launch, *nobody, folder_.Root());
         launch.environment["HOME"] = "/nonexistent";
     }
-    startGame(launch);
-    ASSERT_TRUE(waitForGameWindow()) << "stderr:\n" << ReadText(stderrFile());
+    StartGame(launch);
+    ASSERT_TRUE(WaitForGameWindow()) << "stderr:\n" << ReadText(StderrFile());
     game_->Kill();
     ASSERT_TRUE(game_->WaitForExit(LongWait).has_value());
 
     const std::vector<std::string> daemons{"dbus-launch", "dbus-daemon"};
-    const auto left = adoptedProcessesNamed(daemons);
+    const auto left = AdoptedProcessesNamed(daemons);
     for (pid_t daemon : left) {
         ::kill(daemon, SIGKILL);  // so none outlives the test either
         ::waitpid(daemon, nullptr, 0);
@@ -126,22 +126,22 @@ class NoDisplay : public HardeningGameTest, public ::testing::WithParamInterface
 // ever, made its records and kept the lock from the next real start.
 TEST_P(NoDisplay, SaysSoAndEndsBeforeTouchingRecordsOrTheLock) {
     const NoDisplayCase& c = GetParam();
-    GameLaunch launch = launchSettings();
+    GameLaunch launch = LaunchSettings();
     launch.environment.erase("DISPLAY");
     if (c.display != nullptr) launch.environment["DISPLAY"] = c.display;
-    startGame(launch);
+    StartGame(launch);
 
     const auto status = game_->WaitForExit(LongWait);
     ASSERT_TRUE(status.has_value()) << "the game still runs without a display";
     EXPECT_TRUE(status->exited && status->code == 1) << status->Describe();
-    const std::string printed = ReadText(stderrFile());
+    const std::string printed = ReadText(StderrFile());
     EXPECT_NE(printed.find(c.expectedMessage), std::string::npos) << printed;
     EXPECT_TRUE(std::filesystem::is_empty(folder_.Work())) << "a record was made";
     EXPECT_FALSE(std::filesystem::exists(folder_.Runtime() / "Pellamo.lock")) << "the lock was taken";
 
     // The next start on a real display is not held up by anything it left.
-    startGame();
-    EXPECT_TRUE(waitForGameWindow()) << "stderr:\n" << ReadText(stderrFile());
+    StartGame();
+    EXPECT_TRUE(WaitForGameWindow()) << "stderr:\n" << ReadText(StderrFile());
 }
 
 INSTANTIATE_TEST_SUITE_P(

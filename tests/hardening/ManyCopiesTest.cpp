@@ -25,7 +25,7 @@ using ManyCopies = HardeningGameTest;
 TEST_F(ManyCopies, TwentyAtOnceShowOneWindowAndAKilledCopyMakesWayForANewOne) {
     std::vector<std::unique_ptr<GameProcess>> copies;
     for (int i = 0; i < Copies; ++i) {
-        GameLaunch launch = launchSettings();
+        GameLaunch launch = LaunchSettings();
         launch.stderrFile = folder_.Root() / ("copy-" + std::to_string(i) + "-stderr.txt");
         copies.push_back(std::make_unique<GameProcess>(launch));
     }
@@ -52,19 +52,19 @@ TEST_F(ManyCopies, TwentyAtOnceShowOneWindowAndAKilledCopyMakesWayForANewOne) {
     }
     EXPECT_EQ(leftQuietly, Copies - 1) << "other endings:" << otherEndings.str();
     ASSERT_NE(running, nullptr) << "no copy kept running";
-    ASSERT_TRUE(waitForGameWindow());
-    EXPECT_FALSE(PollUntil([&] { return x().WindowsTitled(GameTitle).size() > 1; }, WatchForSecondWindow))
-        << x().WindowsTitled(GameTitle).size() << " windows titled " << GameTitle;
+    ASSERT_TRUE(WaitForGameWindow());
+    EXPECT_FALSE(PollUntil([&] { return X().WindowsTitled(GameTitle).size() > 1; }, WatchForSecondWindow))
+        << X().WindowsTitled(GameTitle).size() << " windows titled " << GameTitle;
 
     running->Kill();
     const auto killed = running->WaitForExit(LongWait);
     ASSERT_TRUE(killed && !killed->exited && killed->code == SIGKILL);
-    ASSERT_TRUE(PollUntil([&] { return x().WindowsTitled(GameTitle).empty(); }, LongWait))
+    ASSERT_TRUE(PollUntil([&] { return X().WindowsTitled(GameTitle).empty(); }, LongWait))
         << "the killed copy's window stayed";
 
-    startGame();
-    ASSERT_TRUE(waitForGameWindow()) << "no new copy after the running one was killed; stderr:\n"
-                                     << ReadText(stderrFile());
+    StartGame();
+    ASSERT_TRUE(WaitForGameWindow()) << "no new copy after the running one was killed; stderr:\n"
+                                     << ReadText(StderrFile());
     EXPECT_FALSE(game_->HasExited());
 }
 

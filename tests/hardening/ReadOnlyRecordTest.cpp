@@ -29,32 +29,32 @@ TEST_F(ReadOnlyRecordGame, ABeatenBestLeavesTheReadOnlyRecordAsItIs) {
     LetThrough(folder_.Root());
     GiveTo(folder_.Work(), *nobody);
     GiveTo(folder_.Runtime(), *nobody);  // for the game's lock file
-    WriteBytes(recFile(), BestMinusOne);
-    std::filesystem::permissions(recFile(), std::filesystem::perms::owner_read |
+    WriteBytes(RecFile(), BestMinusOne);
+    std::filesystem::permissions(RecFile(), std::filesystem::perms::owner_read |
                                                 std::filesystem::perms::group_read |
                                                 std::filesystem::perms::others_read);
-    WriteBytes(speedFile(), SpeedThree);
-    GiveTo(speedFile(), *nobody);
+    WriteBytes(SpeedFile(), SpeedThree);
+    GiveTo(SpeedFile(), *nobody);
 
-    GameLaunch launch = launchSettings();
+    GameLaunch launch = LaunchSettings();
     LaunchAs(launch, *nobody, folder_.Root());
-    startGame(launch);
-    ASSERT_TRUE(waitForGameWindow()) << ReadText(stderrFile());
-    ASSERT_TRUE(winRoundWhoseSaveFails());
-    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
-    const auto box = waitForErrorBox(x(), LongWait);
+    StartGame(launch);
+    ASSERT_TRUE(WaitForGameWindow()) << ReadText(StderrFile());
+    ASSERT_TRUE(WinRoundWhoseSaveFails());
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << Title();
+    const auto box = WaitForErrorBox(X(), LongWait);
 
     struct stat record {};
-    ASSERT_EQ(::stat(recFile().c_str(), &record), 0);
-    EXPECT_EQ(DescribeFile(recFile()), "FF FF 00") << "the read-only record was rewritten";
+    ASSERT_EQ(::stat(RecFile().c_str(), &record), 0);
+    EXPECT_EQ(DescribeFile(RecFile()), "FF FF 00") << "the read-only record was rewritten";
     EXPECT_EQ(record.st_uid, 0u) << "the read-only record was replaced by a file of uid " << record.st_uid;
     EXPECT_EQ(record.st_mode & 07777, 0444u);
-    EXPECT_EQ(DescribeFile(speedFile()), "03 00 00");
+    EXPECT_EQ(DescribeFile(SpeedFile()), "03 00 00");
 
     ASSERT_TRUE(box) << "no error box for the save that could not be made";
-    EXPECT_TRUE(stderrSays(stderrFile(), cannotCreate("rec.bin")));
-    ASSERT_TRUE(closeWithReturn(x(), *box)) << "Return did not close the box";
-    expectTheNextRoundPlays(3);
+    EXPECT_TRUE(StderrSays(StderrFile(), CannotCreate("rec.bin")));
+    ASSERT_TRUE(CloseWithReturn(X(), *box)) << "Return did not close the box";
+    ExpectTheNextRoundPlays(3);
 }
 
 }  // namespace

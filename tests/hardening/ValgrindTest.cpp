@@ -21,7 +21,7 @@ protected:
     // GameProcess runs a program without arguments, so a small script hands
     // valgrind its options and the game. The helper D-Bus forks and execs
     // only inherits the game's memory, so its copy is left unchecked.
-    std::filesystem::path writeLauncher() const {
+    std::filesystem::path WriteLauncher() const {
         const std::filesystem::path script = folder_.File("valgrind-game.sh");
         std::ofstream out(script);
         out << "#!/bin/sh\n"
@@ -34,7 +34,7 @@ protected:
         return script;
     }
 
-    std::string valgrindLogs() const {
+    std::string ValgrindLogs() const {
         std::string logs;
         for (const auto& entry : std::filesystem::directory_iterator(folder_.Root())) {
             const std::string name = entry.path().filename().string();
@@ -50,18 +50,18 @@ TEST_F(ValgrindGame, OneWonRoundThenACloseRequestEndsCleanly) {
     GTEST_SKIP() << "the game is built with AddressSanitizer, which cannot run under valgrind";
 #endif
     if (std::string(PELLAMO_VALGRIND).empty()) GTEST_SKIP() << "valgrind is not installed";
-    GameLaunch launch = launchSettings();
-    launch.binary = writeLauncher();
-    startGame(launch);
-    ASSERT_TRUE(x().WaitForWindow(GameTitle, StartUnderValgrind)) << valgrindLogs();
-    ASSERT_TRUE(waitForGameWindow()) << valgrindLogs();
+    GameLaunch launch = LaunchSettings();
+    launch.binary = WriteLauncher();
+    StartGame(launch);
+    ASSERT_TRUE(X().WaitForWindow(GameTitle, StartUnderValgrind)) << ValgrindLogs();
+    ASSERT_TRUE(WaitForGameWindow()) << ValgrindLogs();
 
-    ASSERT_EQ(player().winRound(Hand::Keys).size(), 2u);
-    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << title();
-    x().RequestClose(window());
+    ASSERT_EQ(ThePlayer().WinRound(Hand::Keys).size(), 2u);
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << Title();
+    X().RequestClose(GameWindow());
     const auto status = game_->WaitForExit(ExitUnderValgrind);
     ASSERT_TRUE(status) << "the game did not end after the close request";
-    EXPECT_TRUE(status->exited && status->code == 0) << status->Describe() << "\n" << valgrindLogs();
+    EXPECT_TRUE(status->exited && status->code == 0) << status->Describe() << "\n" << ValgrindLogs();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ const std::set<std::string> VariablesNeverInherited = {
     "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER",
     "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "XAUTHORITY", "GDK_SCALE"};
 
-std::vector<std::string> buildEnvironment(const std::map<std::string, std::string>& wanted) {
+std::vector<std::string> BuildEnvironment(const std::map<std::string, std::string>& wanted) {
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -38,7 +38,7 @@ std::vector<std::string> buildEnvironment(const std::map<std::string, std::strin
     return result;
 }
 
-ExitStatus decode(int waitStatus) {
+ExitStatus Decode(int waitStatus) {
     if (WIFEXITED(waitStatus)) return {true, WEXITSTATUS(waitStatus)};
     return {false, WTERMSIG(waitStatus)};
 }
@@ -61,7 +61,7 @@ GameProcess::GameProcess(const GameLaunch& launch) {
         throw std::runtime_error("pipe failed");
     }
 
-    std::vector<std::string> environment = buildEnvironment(launch.environment);
+    std::vector<std::string> environment = BuildEnvironment(launch.environment);
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -111,7 +111,7 @@ GameProcess::~GameProcess() { Kill(); }
 bool GameProcess::HasExited() {
     if (status_) return true;
     int waitStatus = 0;
-    if (pid_ > 0 && ::waitpid(pid_, &waitStatus, WNOHANG) == pid_) status_ = decode(waitStatus);
+    if (pid_ > 0 && ::waitpid(pid_, &waitStatus, WNOHANG) == pid_) status_ = Decode(waitStatus);
     return status_.has_value();
 }
 
@@ -125,7 +125,7 @@ void GameProcess::Kill() {
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
     int waitStatus = 0;
-    if (::waitpid(pid_, &waitStatus, 0) == pid_) status_ = decode(waitStatus);
+    if (::waitpid(pid_, &waitStatus, 0) == pid_) status_ = Decode(waitStatus);
 }
 
 void GameProcess::Signal(int number) {

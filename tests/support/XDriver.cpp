@@ -18,9 +18,9 @@ namespace {
 
 // A window can vanish between listing and asking about it (the game closing, the
 // error box going away); Xlib's default handler would end the test run for that.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-std::string readUtf8Property(Display* display, Window window, Atom property, Atom type) {
+std::string ReadUtf8Property(Display* display, Window window, Atom property, Atom type) {
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -37,7 +37,7 @@ std::string readUtf8Property(Display* display, Window window, Atom property, Ato
 }  // namespace
 
 XDriver::XDriver(const std::string& displayName) {
-    XSetErrorHandler(ignoreXError);
+    XSetErrorHandler(IgnoreXError);
     display_ = XOpenDisplay(displayName.c_str());
     if (display_ == nullptr) throw std::runtime_error("cannot open display " + displayName);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -52,7 +52,7 @@ XDriver::~XDriver() {
 std::string XDriver::Title(Window window) {
     const Atom netWmName = XInternAtom(display_, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    std::string text = readUtf8Property(display_, window, netWmName, utf8);
+    std::string text = ReadUtf8Property(display_, window, netWmName, utf8);
     if (!text.empty()) return text;
 
     XTextProperty property{};

@@ -18,7 +18,7 @@ namespace pellamo::testsupport {
 namespace {
 
 // Reads the display number Xvfb writes to -displayfd once it is listening.
-std::string readDisplayNumber(int fd, Clock::duration timeout) {
+std::string ReadDisplayNumber(int fd, Clock::duration timeout) {
     std::string text;
     const auto deadline = Clock::now() + timeout;
     while (text.find('\n') == std::string::npos) {
@@ -67,7 +67,7 @@ XvfbSession::XvfbSession(int width, int height) {
         ::_exit(127);
     }
     ::close(pipeFds[1]);
-    const std::string number = readDisplayNumber(pipeFds[0], LongWait);
+    const std::string number = ReadDisplayNumber(pipeFds[0], LongWait);
     ::close(pipeFds[0]);
     if (number.empty()) {
         Stop();
