@@ -76,9 +76,9 @@ TEST_F(LabelTest, CaptionSetBeforeAddingIsDrawnOnceAdded)
     EXPECT_GT(Snapshot(form).Count(Purple), 0);
 }
 
-// Switching back to a recent caption reuses its texture: nothing is drawn
-// again, and the pixels and size are those of the first drawing.
-TEST_F(LabelTest, RecentCaptionsAreNotDrawnAgain)
+// The text is drawn again only when it changes, and a caption shown again
+// looks and measures as it did the first time.
+TEST_F(LabelTest, CaptionIsDrawnAgainOnlyWhenItChanges)
 {
     Label label;
     label.Left = 10;
@@ -89,11 +89,8 @@ TEST_F(LabelTest, RecentCaptionsAreNotDrawnAgain)
         const char* caption;
         int rendersAfter;
     };
-    // Four different texts fit; the fifth pushes out the one shown longest
-    // ago ("LISTEN"), while "PLAY", shown more recently, stays.
     const Step steps[] = {
-        {"LISTEN", 1}, {"PLAY", 2}, {"LISTEN", 2}, {"PLAY", 2}, {"△", 3}, {"▲", 4},
-        {"PLAY", 4},   {"Lv.7", 5}, {"PLAY", 5},   {"▲", 5},    {"LISTEN", 6},
+        {"LISTEN", 1}, {"LISTEN", 1}, {"PLAY", 2}, {"PLAY", 2}, {"LISTEN", 3}, {"▲", 4}, {"PLAY", 5},
     };
     std::map<std::string, std::vector<Rgb>> firstPixels;
     std::map<std::string, std::pair<int, int>> firstSize;
