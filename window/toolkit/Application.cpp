@@ -136,19 +136,6 @@ void Application::Run(Form& mainForm)
     mainForm_ = nullptr;
 }
 
-void Application::ProcessPending()
-{
-    SDL_Event event;
-    while (!terminated_ && SDL_PollEvent(&event) == 1) {
-        HandleEvent(event);
-    }
-    if (terminated_) {
-        return;
-    }
-    FireDueTimers();
-    RepaintChangedForms();
-}
-
 void Application::HandleEvent(const SDL_Event& event)
 {
     switch (event.type) {

@@ -39,9 +39,6 @@ public:
     // it is closed or the program is asked to quit. An exception escaping an
     // event or timer handler is shown in the error box and the loop goes on.
     void Run(Form& mainForm);
-    // Handle everything already queued, fire due timers and repaint what
-    // changed, without waiting.
-    void ProcessPending();
     void HandleEvent(const SDL_Event& event);
 
     // Prints the message to stderr, brings the owner's picture up to date and

@@ -45,7 +45,6 @@ void Label::Attached()
         texture_.Reset();
         throw std::runtime_error(std::string("Could not draw the label text: ") + TTF_GetError());
     }
-    ++renders_;
     try {
         texture_.Make(form->SharedRenderer(), *surface);
     } catch (...) {

@@ -17,9 +17,6 @@ public:
     void SetCaption(std::string_view utf8);
     const std::string& Caption() const { return caption_; }
 
-    // How many times this label has rasterised a text.
-    int Renders() const { return renders_; }
-
 protected:
     void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const override;
     void Attached() override;
@@ -28,7 +25,6 @@ private:
     std::string caption_;
     RendererTexture texture_;             // the caption as drawn; none while it is empty
     int textWidth_ = 0, textHeight_ = 0;  // in physical pixels
-    int renders_ = 0;
 };
 
 }  // namespace pellamo::toolkit

@@ -1,6 +1,7 @@
 #include "Label.h"
 #include "LabelFont.h"
 #include "TestSupport.h"
+#include "TextRenders.h"
 
 #include <map>
 #include <stdexcept>
@@ -87,16 +88,17 @@ TEST_F(LabelTest, CaptionIsDrawnAgainOnlyWhenItChanges)
 
     struct Step {
         const char* caption;
-        int rendersAfter;
+        int rendersAfter;  // since the label was added
     };
     const Step steps[] = {
         {"LISTEN", 1}, {"LISTEN", 1}, {"PLAY", 2}, {"PLAY", 2}, {"LISTEN", 3}, {"▲", 4}, {"PLAY", 5},
     };
     std::map<std::string, std::vector<Rgb>> firstPixels;
     std::map<std::string, std::pair<int, int>> firstSize;
+    const int rendersBefore = TextRenders();
     for (const Step& step : steps) {
         label.SetCaption(step.caption);
-        EXPECT_EQ(label.Renders(), step.rendersAfter) << "after " << step.caption;
+        EXPECT_EQ(TextRenders() - rendersBefore, step.rendersAfter) << "after " << step.caption;
         form.Repaint();
         const Snapshot shot(form);
         std::vector<Rgb> pixels;
@@ -124,9 +126,9 @@ TEST_F(LabelTest, MovedLabelDrawsItsCaptionAgainOnTheNewForm)
         first.Add(label);
         label.SetCaption("PLAY");
     }
-    ASSERT_EQ(label.Renders(), 1);
+    const int rendersOnFirst = TextRenders();
     form.Add(label);
-    EXPECT_EQ(label.Renders(), 2);
+    EXPECT_EQ(TextRenders() - rendersOnFirst, 1);
     form.Repaint();
     EXPECT_GT(Snapshot(form).Count(Purple), 0);
 }
