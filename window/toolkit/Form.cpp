@@ -72,7 +72,7 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
         SDL_DestroyWindow(window_);
         throw std::runtime_error("Could not create the renderer: " + reason);
     }
-    renderer_.reset(renderer, SDL_DestroyRenderer);
+    renderer_.reset(renderer);
     // Whoever enlarged the window, the pixels it really has decide the scale.
     int pixelWidth = clientWidth, pixelHeight = clientHeight;
     SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
@@ -196,7 +196,7 @@ void Form::Repaint()
     SDL_RenderClear(renderer);
     for (const Control* control : controls_) {
         if (control->Visible()) {
-            control->Paint(renderer_);
+            control->Paint(renderer);
         }
     }
     SDL_RenderPresent(renderer);

@@ -46,7 +46,7 @@ void Label::Attached()
         throw std::runtime_error(std::string("Could not draw the label text: ") + TTF_GetError());
     }
     try {
-        texture_.Make(form->SharedRenderer(), *surface);
+        texture_.Make(form->Renderer(), *surface);
     } catch (...) {
         SDL_FreeSurface(surface);
         throw;
@@ -58,7 +58,7 @@ void Label::Attached()
     Height = designPixels(textHeight_);
 }
 
-void Label::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
+void Label::Paint(SDL_Renderer* renderer) const
 {
     const Form* form = Owner();
     if (form == nullptr) {
@@ -71,7 +71,7 @@ void Label::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
     SDL_Rect where = form->ToPixels(Left, Top, 0, 0);
     where.w = textWidth_;
     where.h = textHeight_;
-    SDL_RenderCopy(renderer.get(), texture, nullptr, &where);
+    SDL_RenderCopy(renderer, texture, nullptr, &where);
 }
 
 }  // namespace pellamo::toolkit

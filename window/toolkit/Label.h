@@ -18,7 +18,7 @@ public:
     const std::string& Caption() const { return caption_; }
 
 protected:
-    void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const override;
+    void Paint(SDL_Renderer* renderer) const override;
     void Attached() override;
 
 private:

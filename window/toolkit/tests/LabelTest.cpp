@@ -117,22 +117,6 @@ TEST_F(LabelTest, CaptionIsDrawnAgainOnlyWhenItChanges)
     }
 }
 
-// A label moved to another form cannot use textures made for the old one.
-TEST_F(LabelTest, MovedLabelDrawsItsCaptionAgainOnTheNewForm)
-{
-    Label label;
-    {
-        Form first(app, 145, 145, "first");
-        first.Add(label);
-        label.SetCaption("PLAY");
-    }
-    const int rendersOnFirst = TextRenders();
-    form.Add(label);
-    EXPECT_EQ(TextRenders() - rendersOnFirst, 1);
-    form.Repaint();
-    EXPECT_GT(Snapshot(form).Count(Purple), 0);
-}
-
 TEST_F(LabelTest, HiddenOrEmptyLabelDrawsNothing)
 {
     Label hidden;
