@@ -80,12 +80,16 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     int windowWidth = clientWidth, windowHeight = clientHeight;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     pointerScale_ = std::max(1, windowWidth / std::max(1, clientWidth));
-    app_.forms_.push_back(this);
+    if (kind == FormKind::Main && app_.mainForm_ == nullptr) {
+        app_.mainForm_ = this;
+    }
 }
 
 Form::~Form()
 {
-    std::erase(app_.forms_, this);
+    if (app_.mainForm_ == this) {
+        app_.mainForm_ = nullptr;
+    }
     for (Control* control : controls_) {
         control->form_ = nullptr;
     }
