@@ -59,7 +59,7 @@ TForm1& FormFixture::Form() {
         sounds_ = std::make_unique<sound::PadSounds>();
         form_ = std::make_unique<TForm1>(*app_, *sounds_);
         form_->Show();
-        app_->ProcessPending();
+        toolkit::testing::HandleQueuedEvents(*app_, *form_);
     }
     return *form_;
 }
@@ -77,17 +77,17 @@ void FormFixture::WriteFile(const char* name, const std::vector<unsigned char>& 
 void FormFixture::Key(SDL_Keycode key, Uint16 modifiers) {
     toolkit::testing::PushKey(Form(), SDL_KEYDOWN, key, modifiers);
     toolkit::testing::PushKey(Form(), SDL_KEYUP, key, modifiers);
-    app_->ProcessPending();
+    toolkit::testing::HandleQueuedEvents(*app_, *form_);
 }
 
 void FormFixture::Press(int button, int x, int y) {
     toolkit::testing::PushMouse(Form(), SDL_MOUSEBUTTONDOWN, button, x, y);
-    app_->ProcessPending();
+    toolkit::testing::HandleQueuedEvents(*app_, *form_);
 }
 
 void FormFixture::Release(int button, int x, int y) {
     toolkit::testing::PushMouse(Form(), SDL_MOUSEBUTTONUP, button, x, y);
-    app_->ProcessPending();
+    toolkit::testing::HandleQueuedEvents(*app_, *form_);
 }
 
 void FormFixture::FireTimer() {
@@ -95,7 +95,7 @@ void FormFixture::FireTimer() {
     for (toolkit::Timer* timer : {&f.Timer1, &f.Timer2, &f.Timer3, &f.Timer4}) {
         if (timer->Enabled()) {
             timer->OnTimer();
-            app_->ProcessPending();
+            toolkit::testing::HandleQueuedEvents(*app_, *form_);
             return;
         }
     }

@@ -89,8 +89,8 @@ const DesktopScaleHints& Application::ScaleHints(SDL_Window* window)
     if (scaleHints_) {
         return *scaleHints_;
     }
-    if (window == nullptr && !forms_.empty()) {
-        window = forms_.front()->Window();
+    if (window == nullptr && mainForm_ != nullptr) {
+        window = mainForm_->Window();
     }
     if (window != nullptr) {
         scaleHints_ = ReadDesktopScaleHints(window);
@@ -133,20 +133,6 @@ void Application::Run(Form& mainForm)
         FireDueTimers();
         RepaintChangedForms();
     }
-    mainForm_ = nullptr;
-}
-
-void Application::ProcessPending()
-{
-    SDL_Event event;
-    while (!terminated_ && SDL_PollEvent(&event) == 1) {
-        HandleEvent(event);
-    }
-    if (terminated_) {
-        return;
-    }
-    FireDueTimers();
-    RepaintChangedForms();
 }
 
 void Application::HandleEvent(const SDL_Event& event)
@@ -157,11 +143,8 @@ void Application::HandleEvent(const SDL_Event& event)
         return;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            Form* form = FormFor(event.window.windowID);
-            if (form != nullptr && (mainForm_ == nullptr || form == mainForm_)) {
+            if (MainFormOf(event.window.windowID) != nullptr) {
                 terminated_ = true;
-            } else if (form != nullptr) {
-                form->Hide();
             }
             return;
         }
@@ -185,29 +168,25 @@ void Application::HandleEvent(const SDL_Event& event)
     default:
         return;
     }
-    if (Form* form = FormFor(windowId)) {
+    if (Form* form = MainFormOf(windowId)) {
         Guarded([&] { form->HandleEvent(event); });
     }
 }
 
-Form* Application::FormFor(std::uint32_t windowId) const
+Form* Application::MainFormOf(std::uint32_t windowId) const
 {
-    for (Form* form : forms_) {
-        if (SDL_GetWindowID(form->Window()) == windowId) {
-            return form;
-        }
-    }
-    return nullptr;
+    return mainForm_ != nullptr && SDL_GetWindowID(mainForm_->Window()) == windowId ? mainForm_ : nullptr;
 }
 
 std::optional<Application::Clock::time_point> Application::NearestDeadline() const
 {
     std::optional<Clock::time_point> nearest;
-    for (const Form* form : forms_) {
-        for (const Timer* timer : form->timers_) {
-            if (timer->Armed() && (!nearest || timer->deadline_ < *nearest)) {
-                nearest = timer->deadline_;
-            }
+    if (mainForm_ == nullptr) {
+        return nearest;
+    }
+    for (const Timer* timer : mainForm_->timers_) {
+        if (timer->Armed() && (!nearest || timer->deadline_ < *nearest)) {
+            nearest = timer->deadline_;
         }
     }
     return nearest;
@@ -220,14 +199,12 @@ void Application::FireDueTimers()
 {
     const Clock::time_point now = Clock::now();
     ++timerPass_;
-    while (!terminated_) {
+    while (!terminated_ && mainForm_ != nullptr) {
         Timer* next = nullptr;
-        for (const Form* form : forms_) {
-            for (Timer* timer : form->timers_) {
-                if (timer->Armed() && timer->lastPass_ != timerPass_ && timer->deadline_ <= now &&
-                    (next == nullptr || timer->deadline_ < next->deadline_)) {
-                    next = timer;
-                }
+        for (Timer* timer : mainForm_->timers_) {
+            if (timer->Armed() && timer->lastPass_ != timerPass_ && timer->deadline_ <= now &&
+                (next == nullptr || timer->deadline_ < next->deadline_)) {
+                next = timer;
             }
         }
         if (next == nullptr) {
@@ -240,10 +217,8 @@ void Application::FireDueTimers()
 
 void Application::RepaintChangedForms()
 {
-    for (Form* form : forms_) {
-        if (form->NeedsRepaint() && form->Shown()) {
-            Guarded([&] { form->Repaint(); });
-        }
+    if (mainForm_ != nullptr && mainForm_->NeedsRepaint() && mainForm_->Shown()) {
+        Guarded([&] { mainForm_->Repaint(); });
     }
 }
 

@@ -39,9 +39,6 @@ public:
     // it is closed or the program is asked to quit. An exception escaping an
     // event or timer handler is shown in the error box and the loop goes on.
     void Run(Form& mainForm);
-    // Handle everything already queued, fire due timers and repaint what
-    // changed, without waiting.
-    void ProcessPending();
     void HandleEvent(const SDL_Event& event);
 
     // Prints the message to stderr, brings the owner's picture up to date and
@@ -78,15 +75,16 @@ private:
     std::optional<Clock::time_point> NearestDeadline() const;
     void FireDueTimers();
     void RepaintChangedForms();
-    Form* FormFor(std::uint32_t windowId) const;
+    Form* MainFormOf(std::uint32_t windowId) const;
     template <class Handler>
     void Guarded(Handler&& handler);
     void RunErrorBox(ErrorBox& box);
 
     std::string title_;
     bool terminated_ = false;
+    // The game's one window: the first main form made, or the one Run shows.
+    // The error box is only ever served by its own loop.
     Form* mainForm_ = nullptr;
-    std::vector<Form*> forms_;
     // By scale; in practice one entry each.
     std::map<int, std::unique_ptr<toolkit::LabelFont>> labelFonts_;
     std::map<int, std::unique_ptr<toolkit::LabelFont>> messageFonts_;

@@ -41,7 +41,7 @@ Bitmap::~Bitmap()
     SDL_FreeSurface(surface_);
 }
 
-SDL_Texture* Bitmap::TextureFor(const std::shared_ptr<SDL_Renderer>& renderer, int scale)
+SDL_Texture* Bitmap::TextureFor(SDL_Renderer* renderer, int scale)
 {
     // Text drawn for one scale and shown at another stays as it was drawn.
     const int factor = scale >= drawnAt_ && scale % drawnAt_ == 0 ? scale / drawnAt_ : 1;

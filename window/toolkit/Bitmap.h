@@ -1,5 +1,6 @@
 // A decoded BMP, shared by every picture that shows it. The texture is made
-// once per renderer, so copying a picture between controls costs nothing.
+// once for the form those pictures are on, so copying a picture between
+// controls costs nothing.
 #pragma once
 
 #include "RendererTexture.h"
@@ -28,7 +29,7 @@ public:
     int Height() const { return (surface_->h + drawnAt_ - 1) / drawnAt_; }
     // The texture for a form drawn at `scale`: the pixels enlarged by whole
     // numbers, each one a sharp square. Its size is the texture's own.
-    SDL_Texture* TextureFor(const std::shared_ptr<SDL_Renderer>& renderer, int scale = 1);
+    SDL_Texture* TextureFor(SDL_Renderer* renderer, int scale = 1);
 
 private:
     SDL_Surface* surface_;

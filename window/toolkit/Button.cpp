@@ -25,7 +25,7 @@ void Button::Attached()
     textWidth_ = surface->w;
     textHeight_ = surface->h;
     try {
-        text_.Make(form->SharedRenderer(), *surface);
+        text_.Make(form->Renderer(), *surface);
     } catch (...) {
         SDL_FreeSurface(surface);
         throw;
@@ -38,13 +38,13 @@ void Button::Attached()
     };
 }
 
-void Button::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
+void Button::Paint(SDL_Renderer* renderer) const
 {
     const Form* form = Owner();
     if (form == nullptr) {
         return;
     }
-    SDL_Renderer* target = renderer.get();
+    SDL_Renderer* target = renderer;
     // A border one design pixel wide, however large the form is drawn.
     const int border = form->Scale();
     const SDL_Rect face = form->ToPixels(Left, Top, Width, Height);

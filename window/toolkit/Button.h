@@ -18,7 +18,7 @@ public:
     std::function<void()> OnClick;
 
 protected:
-    void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const override;
+    void Paint(SDL_Renderer* renderer) const override;
     void Attached() override;
 
 private:

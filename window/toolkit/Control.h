@@ -35,7 +35,7 @@ protected:
     // Ask the owning form to draw again after this control changed.
     void Invalidate();
 
-    virtual void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const = 0;
+    virtual void Paint(SDL_Renderer* renderer) const = 0;
     // Called once the control is on a form, so it can build what needs the
     // form's renderer (textures, the shared label font).
     virtual void Attached() {}

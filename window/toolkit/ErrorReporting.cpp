@@ -82,13 +82,15 @@ void Application::RunErrorBox(ErrorBox& box)
             if (windowId == boxId && event.key.repeat == 0 && ErrorBox::ClosesTheBox(event.key.keysym.sym)) {
                 box.Close();
             }
-        } else if (windowId == boxId || event.type == SDL_WINDOWEVENT) {
-            if (Form* form = FormFor(windowId)) {
+        } else if (windowId == boxId) {
+            box.HandleEvent(event);
+        } else if (event.type == SDL_WINDOWEVENT) {
+            if (Form* form = MainFormOf(windowId)) {
                 form->HandleEvent(event);
             }
         }
-        for (Form* form : forms_) {
-            if (form->NeedsRepaint() && form->Shown()) {
+        for (Form* form : {static_cast<Form*>(&box), mainForm_}) {
+            if (form != nullptr && form->NeedsRepaint() && form->Shown()) {
                 try {
                     form->Repaint();
                 } catch (const std::exception&) {

@@ -72,7 +72,7 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
         SDL_DestroyWindow(window_);
         throw std::runtime_error("Could not create the renderer: " + reason);
     }
-    renderer_.reset(renderer, SDL_DestroyRenderer);
+    renderer_.reset(renderer);
     // Whoever enlarged the window, the pixels it really has decide the scale.
     int pixelWidth = clientWidth, pixelHeight = clientHeight;
     SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
@@ -80,12 +80,16 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     int windowWidth = clientWidth, windowHeight = clientHeight;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     pointerScale_ = std::max(1, windowWidth / std::max(1, clientWidth));
-    app_.forms_.push_back(this);
+    if (kind == FormKind::Main && app_.mainForm_ == nullptr) {
+        app_.mainForm_ = this;
+    }
 }
 
 Form::~Form()
 {
-    std::erase(app_.forms_, this);
+    if (app_.mainForm_ == this) {
+        app_.mainForm_ = nullptr;
+    }
     for (Control* control : controls_) {
         control->form_ = nullptr;
     }
@@ -196,7 +200,7 @@ void Form::Repaint()
     SDL_RenderClear(renderer);
     for (const Control* control : controls_) {
         if (control->Visible()) {
-            control->Paint(renderer_);
+            control->Paint(renderer);
         }
     }
     SDL_RenderPresent(renderer);

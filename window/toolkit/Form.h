@@ -36,8 +36,8 @@ public:
     virtual ~Form();
 
     // Neither is owned. Controls are drawn in the order added (later on top).
-    // Each belongs to the one form it is added to; adding it to a second
-    // form while the first still lives throws std::logic_error.
+    // Each belongs to the one form it is added to and goes away before it;
+    // adding it to a second form throws std::logic_error.
     void Add(Control& control);
     void Add(Timer& timer);
 
@@ -73,7 +73,6 @@ public:
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_.get(); }
-    const std::shared_ptr<SDL_Renderer>& SharedRenderer() const { return renderer_; }
     Application& App() const { return app_; }
 
 private:
@@ -97,7 +96,7 @@ private:
     Application& app_;
     std::string caption_;
     SDL_Window* window_ = nullptr;
-    std::shared_ptr<SDL_Renderer> renderer_;
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer_{nullptr, SDL_DestroyRenderer};
     std::vector<Control*> controls_;
     std::vector<Timer*> timers_;
     // The control that took each button's press keeps it until that button is

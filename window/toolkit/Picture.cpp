@@ -47,11 +47,11 @@ void Picture::Attached()
     // Build the texture now, while the game is setting up, rather than in the
     // middle of a key press the first time the picture is drawn.
     if (bitmap_ != nullptr && Owner() != nullptr) {
-        bitmap_->TextureFor(Owner()->SharedRenderer(), Owner()->Scale());
+        bitmap_->TextureFor(Owner()->Renderer(), Owner()->Scale());
     }
 }
 
-void Picture::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
+void Picture::Paint(SDL_Renderer* renderer) const
 {
     const Form* form = Owner();
     if (bitmap_ == nullptr || form == nullptr) {
@@ -60,7 +60,7 @@ void Picture::Paint(const std::shared_ptr<SDL_Renderer>& renderer) const
     SDL_Texture* texture = bitmap_->TextureFor(renderer, form->Scale());
     SDL_Rect where = form->ToPixels(Left, Top, 0, 0);
     SDL_QueryTexture(texture, nullptr, nullptr, &where.w, &where.h);
-    SDL_RenderCopy(renderer.get(), texture, nullptr, &where);
+    SDL_RenderCopy(renderer, texture, nullptr, &where);
 }
 
 }  // namespace pellamo::toolkit

@@ -18,11 +18,12 @@ public:
     // pixels per design pixel; the picture takes it over and frees it, also
     // when this throws.
     void Take(SDL_Surface* surface, int drawnAt = 1);
-    // Show the same bitmap as `source`; the decoded pixels are shared, not copied.
+    // Show the same bitmap as `source`, a picture of the same form; the decoded
+    // pixels are shared, not copied.
     void Assign(const Picture& source);
 
 protected:
-    void Paint(const std::shared_ptr<SDL_Renderer>& renderer) const override;
+    void Paint(SDL_Renderer* renderer) const override;
     void Attached() override;
 
 private:

@@ -5,34 +5,30 @@
 
 namespace pellamo::toolkit {
 
-SDL_Texture* RendererTexture::For(const std::shared_ptr<SDL_Renderer>& renderer) const
+SDL_Texture* RendererTexture::For(SDL_Renderer* renderer) const
 {
-    if (texture_ == nullptr || renderer == nullptr) {
-        return nullptr;
-    }
-    const auto owner = owner_.lock();
-    return owner == renderer ? texture_ : nullptr;
+    return renderer != nullptr && renderer == renderer_ ? texture_ : nullptr;
 }
 
-SDL_Texture* RendererTexture::Make(const std::shared_ptr<SDL_Renderer>& renderer, SDL_Surface& surface)
+SDL_Texture* RendererTexture::Make(SDL_Renderer* renderer, SDL_Surface& surface)
 {
     Reset();
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer.get(), &surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, &surface);
     if (texture == nullptr) {
         throw std::runtime_error(std::string("Could not make a texture: ") + SDL_GetError());
     }
     texture_ = texture;
-    owner_ = renderer;
+    renderer_ = renderer;
     return texture_;
 }
 
 void RendererTexture::Reset()
 {
-    if (texture_ != nullptr && !owner_.expired()) {
+    if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
     }
     texture_ = nullptr;
-    owner_.reset();
+    renderer_ = nullptr;
 }
 
 }  // namespace pellamo::toolkit

@@ -1,11 +1,8 @@
-// A texture made for one renderer. SDL frees a renderer's textures together
-// with the renderer, so this only destroys its texture while that renderer is
-// still alive; pictures and labels may therefore outlive their form safely.
+// A texture made for one form's renderer. A control never outlives its form,
+// so the renderer is still there when the texture is destroyed.
 #pragma once
 
 #include <SDL.h>
-
-#include <memory>
 
 namespace pellamo::toolkit {
 
@@ -17,13 +14,13 @@ public:
     ~RendererTexture() { Reset(); }
 
     // The texture if it was made for this renderer, otherwise null.
-    SDL_Texture* For(const std::shared_ptr<SDL_Renderer>& renderer) const;
+    SDL_Texture* For(SDL_Renderer* renderer) const;
     // Replace the texture with one made from the surface; throws on failure.
-    SDL_Texture* Make(const std::shared_ptr<SDL_Renderer>& renderer, SDL_Surface& surface);
+    SDL_Texture* Make(SDL_Renderer* renderer, SDL_Surface& surface);
     void Reset();
 
 private:
-    std::weak_ptr<SDL_Renderer> owner_;
+    SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
 };
 

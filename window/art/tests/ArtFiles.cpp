@@ -7,10 +7,10 @@
 namespace pellamo::art::testing {
 
 std::vector<ArtFile> AllArtFiles() {
-    static const char* const kDirectionNames[] = {"up", "right", "down", "left"};
+    static const char* const DirectionNames[] = {"up", "right", "down", "left"};
     std::vector<ArtFile> files;
-    for (int direction = kUp; direction <= kLeft; ++direction) {
-        const std::string name = kDirectionNames[direction];
+    for (int direction = Up; direction <= Left; ++direction) {
+        const std::string name = DirectionNames[direction];
         files.push_back({name + "_lit.bmp", ArrowPicture(direction, true)});
         files.push_back({name + "_rest.bmp", ArrowPicture(direction, false)});
     }

@@ -17,11 +17,11 @@
 
 namespace pellamo::art::testing {
 
-inline constexpr int kUp = 0;
-inline constexpr int kRight = 1;
-inline constexpr int kDown = 2;
-inline constexpr int kLeft = 3;
-inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+inline constexpr int Up = 0;
+inline constexpr int Right = 1;
+inline constexpr int Down = 2;
+inline constexpr int Left = 3;
+inline constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // One embedded picture and the committed file it was made from.
 struct ArtFile {

@@ -5,8 +5,8 @@
 namespace pellamo::art::testing {
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::uint32_t InfoHeaderSize = 40;
 
 std::uint32_t Le(const unsigned char* p, int count) {
     std::uint32_t value = 0;
@@ -22,13 +22,13 @@ void Require(bool condition, const std::string& what) {
 
 DecodedBmp DecodeBmp(const unsigned char* data, std::size_t size) {
     Require(data != nullptr, "no data");
-    Require(size >= kFileHeaderSize + kInfoHeaderSize, "shorter than its headers");
+    Require(size >= FileHeaderSize + InfoHeaderSize, "shorter than its headers");
     Require(data[0] == 'B' && data[1] == 'M', "no BM signature");
     Require(Le(data + 2, 4) == size, "bfSize is not the byte count");
     const std::uint32_t pixelOffset = Le(data + 10, 4);
 
-    const unsigned char* info = data + kFileHeaderSize;
-    Require(Le(info, 4) == kInfoHeaderSize, "not a BITMAPINFOHEADER");
+    const unsigned char* info = data + FileHeaderSize;
+    Require(Le(info, 4) == InfoHeaderSize, "not a BITMAPINFOHEADER");
     DecodedBmp bmp;
     bmp.width = static_cast<std::int32_t>(Le(info + 4, 4));
     bmp.height = static_cast<std::int32_t>(Le(info + 8, 4));
@@ -43,12 +43,12 @@ DecodedBmp DecodeBmp(const unsigned char* data, std::size_t size) {
     if (bmp.bitsPerPixel == 8) {
         const std::uint32_t tableSize = bmp.coloursUsed == 0 ? 256 : bmp.coloursUsed;
         Require(tableSize <= 256, "colour table longer than 256");
-        const unsigned char* table = info + kInfoHeaderSize;
-        Require(pixelOffset == kFileHeaderSize + kInfoHeaderSize + 4 * tableSize, "pixels do not follow the table");
+        const unsigned char* table = info + InfoHeaderSize;
+        Require(pixelOffset == FileHeaderSize + InfoHeaderSize + 4 * tableSize, "pixels do not follow the table");
         for (std::uint32_t i = 0; i < tableSize; ++i)
             bmp.colourTable.push_back({table[4 * i + 2], table[4 * i + 1], table[4 * i]});
     } else {
-        Require(pixelOffset == kFileHeaderSize + kInfoHeaderSize, "pixels do not follow the header");
+        Require(pixelOffset == FileHeaderSize + InfoHeaderSize, "pixels do not follow the header");
     }
     Require(pixelOffset + stride * bmp.height == size, "pixel rows do not fill the file exactly");
 

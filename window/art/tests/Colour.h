@@ -16,12 +16,12 @@ struct Colour {
     }
 };
 
-inline constexpr Colour kWhite{255, 255, 255};
-inline constexpr Colour kBlack{0, 0, 0};
-inline constexpr Colour kLinePurple{97, 36, 229};
-inline constexpr Colour kFramePurple{94, 41, 228};
-inline constexpr Colour kRestingPurple{114, 68, 231};
-inline constexpr Colour kLitLavender{210, 210, 255};
+inline constexpr Colour White{255, 255, 255};
+inline constexpr Colour Black{0, 0, 0};
+inline constexpr Colour LinePurple{97, 36, 229};
+inline constexpr Colour FramePurple{94, 41, 228};
+inline constexpr Colour RestingPurple{114, 68, 231};
+inline constexpr Colour LitLavender{210, 210, 255};
 
 // Relative luminance and contrast ratio as the web's accessibility guidelines
 // define them, to judge whether white letters read on a ground.

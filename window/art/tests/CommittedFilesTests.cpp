@@ -41,7 +41,7 @@ TEST(GeneratorOutput, IconsAreTheSameEveryTime) {
     const testsupport::TempFolder output("pellamo-art");
     const std::string command = std::string("'") + PELLAMO_MAKE_ART + "' '" + output.Path().string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (int size : kIconSizes) {
+    for (int size : IconSizes) {
         const std::string side = std::to_string(size);
         const fs::path icon = fs::path(side + "x" + side) / "pellamo.png";
         EXPECT_TRUE(testsupport::ReadBytes(output.Path() / "icons" / icon) == testsupport::ReadBytes(fs::path(PELLAMO_ART_ICON_DIR) / icon))

@@ -71,12 +71,12 @@ TEST_P(EveryIconSize, IsOpaqueSaveTheRoundedCorners) {
 }
 
 TEST_P(EveryIconSize, ShowsTheRestingRightPadInItsColours) {
-    EXPECT_EQ(AtPadPoint(0.5, 17.5), kFramePurple) << "frame, left";
-    EXPECT_EQ(AtPadPoint(17.5, 0.5), kFramePurple) << "frame, top";
-    EXPECT_EQ(AtPadPoint(34.5, 17.5), kFramePurple) << "frame, right";
-    EXPECT_EQ(AtPadPoint(17.5, 3.2), kWhite) << "ground above the arrow";
-    EXPECT_EQ(AtPadPoint(2.9, 17.5), kWhite) << "ground behind the shaft";
-    EXPECT_EQ(AtPadPoint(10.5, 17.5), kRestingPurple) << "body in the shaft";
+    EXPECT_EQ(AtPadPoint(0.5, 17.5), FramePurple) << "frame, left";
+    EXPECT_EQ(AtPadPoint(17.5, 0.5), FramePurple) << "frame, top";
+    EXPECT_EQ(AtPadPoint(34.5, 17.5), FramePurple) << "frame, right";
+    EXPECT_EQ(AtPadPoint(17.5, 3.2), White) << "ground above the arrow";
+    EXPECT_EQ(AtPadPoint(2.9, 17.5), White) << "ground behind the shaft";
+    EXPECT_EQ(AtPadPoint(10.5, 17.5), RestingPurple) << "body in the shaft";
 }
 
 TEST_P(EveryIconSize, PointsRight) {
@@ -85,7 +85,7 @@ TEST_P(EveryIconSize, PointsRight) {
     std::vector<int> arrowPixelsInColumn(size, 0);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (!InIconCorner(x, y, size) && icon.ColourAt(x, y) != kWhite && icon.ColourAt(x, y) != kFramePurple)
+            if (!InIconCorner(x, y, size) && icon.ColourAt(x, y) != White && icon.ColourAt(x, y) != FramePurple)
                 ++arrowPixelsInColumn[x];
     const auto first = std::find_if(arrowPixelsInColumn.begin(), arrowPixelsInColumn.end(), [](int n) { return n > 0; });
     const auto last = std::find_if(arrowPixelsInColumn.rbegin(), arrowPixelsInColumn.rend(), [](int n) { return n > 0; });
@@ -106,7 +106,7 @@ TEST_P(EveryIconSize, IsMirrorSymmetricTopToBottom) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, EveryIconSize, ::testing::ValuesIn(kIconSizes));
+INSTANTIATE_TEST_SUITE_P(Sizes, EveryIconSize, ::testing::ValuesIn(IconSizes));
 
 }  // namespace
 }  // namespace pellamo::art::testing

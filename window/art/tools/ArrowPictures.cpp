@@ -7,22 +7,22 @@
 namespace pellamo::art::tools {
 namespace {
 
-constexpr int kPictureSize = 35;
+constexpr int PictureSize = 35;
 
 std::uint8_t RestingIndexOf(ArrowPart part) {
     switch (part) {
-        case ArrowPart::Ground: return kGroundOrBodyWhite;
-        case ArrowPart::Frame: return kFrameIndex;
-        case ArrowPart::Line: return kLineIndex;
-        case ArrowPart::Body: return kLitOrRestingIndex;
+        case ArrowPart::Ground: return GroundOrBodyWhite;
+        case ArrowPart::Frame: return FrameIndex;
+        case ArrowPart::Line: return LineIndex;
+        case ArrowPart::Body: return LitOrRestingIndex;
     }
-    return kGroundOrBodyWhite;
+    return GroundOrBodyWhite;
 }
 
 IndexedImage TurnClockwise(const IndexedImage& source) {
     IndexedImage turned(source.height, source.width, source.palette);
     for (int y = 0; y < turned.height; ++y)
-        for (int x = 0; x < turned.width; ++x) turned.at(x, y) = source.at(y, source.height - 1 - x);
+        for (int x = 0; x < turned.width; ++x) turned.At(x, y) = source.At(y, source.height - 1 - x);
     return turned;
 }
 
@@ -33,21 +33,21 @@ ArrowGeometry PadArrowGeometry() { return ArrowGeometry{}; }
 IndexedImage DrawArrowPicture(int direction, bool lit) {
     // Entries 0 and 5 are never drawn with; they keep the table in its
     // traditional six-entry layout.
-    IndexedImage picture(kPictureSize, kPictureSize,
-                         {kBlack, kWhite, kLinePurple, kFramePurple, lit ? kLitLavender : kRestingPurple, kWhite});
+    IndexedImage picture(PictureSize, PictureSize,
+                         {Black, White, LinePurple, FramePurple, lit ? LitLavender : RestingPurple, White});
     // One sample at each pixel's centre keeps every edge crisp; the geometry
     // puts its edges where no centre falls exactly on one.
     const UpArrowShape shape(PadArrowGeometry());
-    for (int y = 0; y < kPictureSize; ++y)
-        for (int x = 0; x < kPictureSize; ++x) picture.at(x, y) = RestingIndexOf(shape.PartAt(x + 0.5, y + 0.5));
+    for (int y = 0; y < PictureSize; ++y)
+        for (int x = 0; x < PictureSize; ++x) picture.At(x, y) = RestingIndexOf(shape.PartAt(x + 0.5, y + 0.5));
 
     for (int turn = 0; turn < direction; ++turn) picture = TurnClockwise(picture);
 
     if (lit) {
         // The lit picture swaps the roles of ground and body, nothing else.
         for (std::uint8_t& index : picture.indexes) {
-            if (index == kGroundOrBodyWhite) index = kLitOrRestingIndex;
-            else if (index == kLitOrRestingIndex) index = kGroundOrBodyWhite;
+            if (index == GroundOrBodyWhite) index = LitOrRestingIndex;
+            else if (index == LitOrRestingIndex) index = GroundOrBodyWhite;
         }
     }
     return picture;

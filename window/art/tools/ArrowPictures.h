@@ -7,10 +7,10 @@
 namespace pellamo::art::tools {
 
 // Indexes into an arrow picture's six-entry colour table.
-inline constexpr int kGroundOrBodyWhite = 1;
-inline constexpr int kLineIndex = 2;
-inline constexpr int kFrameIndex = 3;
-inline constexpr int kLitOrRestingIndex = 4;
+inline constexpr int GroundOrBodyWhite = 1;
+inline constexpr int LineIndex = 2;
+inline constexpr int FrameIndex = 3;
+inline constexpr int LitOrRestingIndex = 4;
 
 // The 35 x 35 design every pad picture is drawn from.
 ArrowGeometry PadArrowGeometry();

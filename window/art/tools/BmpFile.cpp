@@ -5,9 +5,9 @@
 namespace pellamo::art::tools {
 namespace {
 
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kPixelsPerMetreAt72Dpi = 2835;
+constexpr std::uint32_t FileHeaderSize = 14;
+constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::uint32_t PixelsPerMetreAt72Dpi = 2835;
 
 std::uint32_t RowStride(int width, int bitsPerPixel) {
     // Every BMP row is padded to a whole number of 4-byte words.
@@ -16,7 +16,7 @@ std::uint32_t RowStride(int width, int bitsPerPixel) {
 
 void WriteHeaders(ByteWriter& out, int width, int height, int bitsPerPixel, std::uint32_t colourCount) {
     const std::uint32_t imageSize = RowStride(width, bitsPerPixel) * static_cast<std::uint32_t>(height);
-    const std::uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + 4 * colourCount;
+    const std::uint32_t pixelOffset = FileHeaderSize + InfoHeaderSize + 4 * colourCount;
 
     out.Text("BM");
     out.Le32(pixelOffset + imageSize);
@@ -24,15 +24,15 @@ void WriteHeaders(ByteWriter& out, int width, int height, int bitsPerPixel, std:
     out.Le16(0);
     out.Le32(pixelOffset);
 
-    out.Le32(kInfoHeaderSize);
+    out.Le32(InfoHeaderSize);
     out.Le32(static_cast<std::uint32_t>(width));
     out.Le32(static_cast<std::uint32_t>(height));  // positive: rows stored bottom-up
     out.Le16(1);
     out.Le16(static_cast<std::uint32_t>(bitsPerPixel));
     out.Le32(0);  // BI_RGB, uncompressed
     out.Le32(imageSize);
-    out.Le32(kPixelsPerMetreAt72Dpi);
-    out.Le32(kPixelsPerMetreAt72Dpi);
+    out.Le32(PixelsPerMetreAt72Dpi);
+    out.Le32(PixelsPerMetreAt72Dpi);
     out.Le32(colourCount);
     out.Le32(0);
 }
@@ -54,10 +54,10 @@ std::vector<std::uint8_t> EncodeIndexedBmp(const IndexedImage& image) {
     }
     const std::uint32_t stride = RowStride(image.width, 8);
     for (int y = image.height - 1; y >= 0; --y) {
-        for (int x = 0; x < image.width; ++x) out.Byte(image.at(x, y));
+        for (int x = 0; x < image.width; ++x) out.Byte(image.At(x, y));
         PadRow(out, static_cast<std::uint32_t>(image.width), stride);
     }
-    return std::move(out.bytes());
+    return std::move(out.Written());
 }
 
 std::vector<std::uint8_t> EncodeTrueColourBmp(const RgbImage& image) {
@@ -65,14 +65,14 @@ std::vector<std::uint8_t> EncodeTrueColourBmp(const RgbImage& image) {
     WriteHeaders(out, image.width, image.height, 32, 0);
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x) {
-            const Rgb& colour = image.at(x, y);
+            const Rgb& colour = image.At(x, y);
             out.Byte(colour.blue);
             out.Byte(colour.green);
             out.Byte(colour.red);
             out.Byte(255);
         }
     }
-    return std::move(out.bytes());
+    return std::move(out.Written());
 }
 
 }  // namespace pellamo::art::tools

@@ -20,7 +20,7 @@ public:
         for (int shift = 24; shift >= 0; shift -= 8) Byte(static_cast<std::uint8_t>(value >> shift));
     }
 
-    std::vector<std::uint8_t>& bytes() { return bytes_; }
+    std::vector<std::uint8_t>& Written() { return bytes_; }
 
 private:
     void PutLe(std::uint32_t value, int count) {

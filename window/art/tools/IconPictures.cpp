@@ -11,23 +11,23 @@ namespace {
 
 // The window icon's size and the smallest icon have measures of their own,
 // set so that one sample per pixel draws them crisply.
-constexpr int kHandDrawnIconSize = 32;
-constexpr int kTinyIconSize = 16;
+constexpr int HandDrawnIconSize = 32;
+constexpr int TinyIconSize = 16;
 // Up to this size each pixel is one sample, so small icons stay crisp.
-constexpr int kLargestCrispIcon = 32;
+constexpr int LargestCrispIcon = 32;
 // 49 samples a pixel smooth the slanted edges of the large icons. An odd
 // count per side, with the slanted edges on half pixels, means no sample
 // ever lies exactly on an edge, where rounding would spoil the symmetry.
-constexpr int kSamplesPerSide = 7;
+constexpr int SamplesPerSide = 7;
 
 Rgb ColourOf(ArrowPart part) {
     switch (part) {
-        case ArrowPart::Ground: return kWhite;
-        case ArrowPart::Frame: return kFramePurple;
-        case ArrowPart::Line: return kLinePurple;
-        case ArrowPart::Body: return kRestingPurple;
+        case ArrowPart::Ground: return White;
+        case ArrowPart::Frame: return FramePurple;
+        case ArrowPart::Line: return LinePurple;
+        case ArrowPart::Body: return RestingPurple;
     }
-    return kWhite;
+    return White;
 }
 
 // The icon points right: the up arrow turned a quarter turn clockwise, so the
@@ -41,7 +41,7 @@ ArrowPart RightArrowPartAt(const UpArrowShape& shape, int size, double x, double
 // the pixel centres; the rest is the pad design made one step smaller.
 ArrowGeometry HandDrawnIconGeometry() {
     ArrowGeometry g;
-    g.size = kHandDrawnIconSize;
+    g.size = HandDrawnIconSize;
     g.frame = 2;
     g.tipY = 3.5;
     g.wingHalf = 12;
@@ -58,7 +58,7 @@ ArrowGeometry HandDrawnIconGeometry() {
 // the arrow keeps a pixel of ground all round and only its outline.
 ArrowGeometry TinyIconGeometry() {
     ArrowGeometry g;
-    g.size = kTinyIconSize;
+    g.size = TinyIconSize;
     g.frame = 1;
     g.tipY = 2.5;
     g.wingHalf = 6;
@@ -66,7 +66,7 @@ ArrowGeometry TinyIconGeometry() {
     g.shaftHalf = 2;
     g.bottomY = 14;
     g.line = 1;
-    g.traceInset = kTinyIconSize;  // deeper than any point of the arrow: no inner trace
+    g.traceInset = TinyIconSize;  // deeper than any point of the arrow: no inner trace
     return g;
 }
 
@@ -92,16 +92,16 @@ ArrowGeometry ScaledGeometry(int size) {
 
 Rgb AveragePixel(const UpArrowShape& shape, int size, int x, int y) {
     int red = 0, green = 0, blue = 0;
-    for (int sy = 0; sy < kSamplesPerSide; ++sy) {
-        for (int sx = 0; sx < kSamplesPerSide; ++sx) {
-            const Rgb colour = ColourOf(RightArrowPartAt(shape, size, x + (sx + 0.5) / kSamplesPerSide,
-                                                         y + (sy + 0.5) / kSamplesPerSide));
+    for (int sy = 0; sy < SamplesPerSide; ++sy) {
+        for (int sx = 0; sx < SamplesPerSide; ++sx) {
+            const Rgb colour = ColourOf(RightArrowPartAt(shape, size, x + (sx + 0.5) / SamplesPerSide,
+                                                         y + (sy + 0.5) / SamplesPerSide));
             red += colour.red;
             green += colour.green;
             blue += colour.blue;
         }
     }
-    constexpr int samples = kSamplesPerSide * kSamplesPerSide;
+    constexpr int samples = SamplesPerSide * SamplesPerSide;
     auto mean = [](int total) { return static_cast<std::uint8_t>((total + samples / 2) / samples); };
     return {mean(red), mean(green), mean(blue)};
 }
@@ -122,7 +122,7 @@ Rgba ThemeIconColourAt(const UpArrowShape& shape, const ArrowGeometry& g, double
     if (!InsideRoundedSquare(x, y, 0, g.size, radius)) return {0, 0, 0, 0};
     const Rgb colour = InsideRoundedSquare(x, y, g.frame, g.size - g.frame, std::max(0.0, radius - g.frame))
                            ? ColourOf(RightArrowPartAt(shape, static_cast<int>(g.size), x, y))
-                           : kFramePurple;
+                           : FramePurple;
     return {colour.red, colour.green, colour.blue, 255};
 }
 
@@ -130,10 +130,10 @@ Rgba ThemeIconColourAt(const UpArrowShape& shape, const ArrowGeometry& g, double
 // outside does not darken the tile's edge.
 Rgba AverageThemeIconPixel(const UpArrowShape& shape, const ArrowGeometry& g, int x, int y) {
     int red = 0, green = 0, blue = 0, alpha = 0;
-    for (int sy = 0; sy < kSamplesPerSide; ++sy) {
-        for (int sx = 0; sx < kSamplesPerSide; ++sx) {
+    for (int sy = 0; sy < SamplesPerSide; ++sy) {
+        for (int sx = 0; sx < SamplesPerSide; ++sx) {
             const Rgba sample =
-                ThemeIconColourAt(shape, g, x + (sx + 0.5) / kSamplesPerSide, y + (sy + 0.5) / kSamplesPerSide);
+                ThemeIconColourAt(shape, g, x + (sx + 0.5) / SamplesPerSide, y + (sy + 0.5) / SamplesPerSide);
             red += sample.red * sample.alpha;
             green += sample.green * sample.alpha;
             blue += sample.blue * sample.alpha;
@@ -141,7 +141,7 @@ Rgba AverageThemeIconPixel(const UpArrowShape& shape, const ArrowGeometry& g, in
         }
     }
     if (alpha == 0) return {0, 0, 0, 0};
-    constexpr int samples = kSamplesPerSide * kSamplesPerSide;
+    constexpr int samples = SamplesPerSide * SamplesPerSide;
     auto weighted = [alpha](int total) { return static_cast<std::uint8_t>((total + alpha / 2) / alpha); };
     return {weighted(red), weighted(green), weighted(blue), static_cast<std::uint8_t>((alpha + samples / 2) / samples)};
 }
@@ -151,8 +151,8 @@ Rgba AverageThemeIconPixel(const UpArrowShape& shape, const ArrowGeometry& g, in
 double IconCornerRadius(double size) { return size / 8; }
 
 ArrowGeometry IconArrowGeometry(int size) {
-    if (size == kTinyIconSize) return TinyIconGeometry();
-    return size == kHandDrawnIconSize ? HandDrawnIconGeometry() : ScaledGeometry(size);
+    if (size == TinyIconSize) return TinyIconGeometry();
+    return size == HandDrawnIconSize ? HandDrawnIconGeometry() : ScaledGeometry(size);
 }
 
 RgbImage DrawIcon(int size) {
@@ -160,7 +160,7 @@ RgbImage DrawIcon(int size) {
     RgbImage icon(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            icon.at(x, y) = size <= kLargestCrispIcon ? ColourOf(RightArrowPartAt(shape, size, x + 0.5, y + 0.5))
+            icon.At(x, y) = size <= LargestCrispIcon ? ColourOf(RightArrowPartAt(shape, size, x + 0.5, y + 0.5))
                                                   : AveragePixel(shape, size, x, y);
         }
     }
@@ -173,7 +173,7 @@ RgbaImage DrawThemeIcon(int size) {
     RgbaImage icon(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            icon.at(x, y) = size <= kLargestCrispIcon ? ThemeIconColourAt(shape, geometry, x + 0.5, y + 0.5)
+            icon.At(x, y) = size <= LargestCrispIcon ? ThemeIconColourAt(shape, geometry, x + 0.5, y + 0.5)
                                                       : AverageThemeIconPixel(shape, geometry, x, y);
         }
     }

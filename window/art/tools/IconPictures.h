@@ -10,8 +10,8 @@ namespace pellamo::art::tools {
 
 // The sizes of the desktop's icon theme; 32 is also the window icon, built
 // into the program.
-inline constexpr std::array<int, 7> kIconSizes{16, 24, 32, 48, 64, 128, 256};
-inline constexpr int kWindowIconSize = 32;
+inline constexpr std::array<int, 7> IconSizes{16, 24, 32, 48, 64, 128, 256};
+inline constexpr int WindowIconSize = 32;
 
 // The pad design fitted to an icon of the given size, still pointing up.
 ArrowGeometry IconArrowGeometry(int size);

@@ -6,12 +6,12 @@
 namespace pellamo::art::tools {
 
 // The game's colours, named once so that the pictures and the icon agree.
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kLinePurple{97, 36, 229};
-inline constexpr Rgb kFramePurple{94, 41, 228};
-inline constexpr Rgb kRestingPurple{114, 68, 231};
-inline constexpr Rgb kLitLavender{210, 210, 255};
+inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb White{255, 255, 255};
+inline constexpr Rgb LinePurple{97, 36, 229};
+inline constexpr Rgb FramePurple{94, 41, 228};
+inline constexpr Rgb RestingPurple{114, 68, 231};
+inline constexpr Rgb LitLavender{210, 210, 255};
 
 }  // namespace pellamo::art::tools
 

@@ -6,7 +6,7 @@
 namespace pellamo::art::tools {
 namespace {
 
-constexpr Glyph kS{
+constexpr Glyph LetterS{
     ".####",
     "#....",
     "#....",
@@ -15,7 +15,7 @@ constexpr Glyph kS{
     "....#",
     "####.",
 };
-constexpr Glyph kT{
+constexpr Glyph LetterT{
     "#####",
     "..#..",
     "..#..",
@@ -24,7 +24,7 @@ constexpr Glyph kT{
     "..#..",
     "..#..",
 };
-constexpr Glyph kA{
+constexpr Glyph LetterA{
     ".###.",
     "#...#",
     "#...#",
@@ -33,7 +33,7 @@ constexpr Glyph kA{
     "#...#",
     "#...#",
 };
-constexpr Glyph kR{
+constexpr Glyph LetterR{
     "####.",
     "#...#",
     "#...#",
@@ -47,10 +47,10 @@ constexpr Glyph kR{
 
 const Glyph& GlyphFor(char letter) {
     switch (letter) {
-        case 'S': return kS;
-        case 'T': return kT;
-        case 'A': return kA;
-        case 'R': return kR;
+        case 'S': return LetterS;
+        case 'T': return LetterT;
+        case 'A': return LetterA;
+        case 'R': return LetterR;
     }
     throw std::invalid_argument(std::string("no glyph for letter ") + letter);
 }

@@ -6,11 +6,11 @@
 
 namespace pellamo::art::tools {
 
-inline constexpr int kGlyphWidth = 5;
-inline constexpr int kGlyphHeight = 7;
+inline constexpr int GlyphWidth = 5;
+inline constexpr int GlyphHeight = 7;
 
 // One capital letter as rows of '#' (ink) and '.' (none), top row first.
-using Glyph = std::array<std::string_view, kGlyphHeight>;
+using Glyph = std::array<std::string_view, GlyphHeight>;
 
 // The capitals the START picture needs; asking for another letter is a
 // mistake in the generator, so it throws.

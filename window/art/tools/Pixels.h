@@ -26,8 +26,8 @@ struct IndexedImage {
         : width(w), height(h), palette(std::move(colours)),
           indexes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
 
-    std::uint8_t& at(int x, int y) { return indexes[static_cast<std::size_t>(y) * width + x]; }
-    std::uint8_t at(int x, int y) const { return indexes[static_cast<std::size_t>(y) * width + x]; }
+    std::uint8_t& At(int x, int y) { return indexes[static_cast<std::size_t>(y) * width + x]; }
+    std::uint8_t At(int x, int y) const { return indexes[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // A true-colour picture, top row first; always opaque, as the icon fills its square.
@@ -39,8 +39,8 @@ struct RgbImage {
     RgbImage(int w, int h)
         : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
 
-    Rgb& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // A true-colour picture with an alpha channel, top row first, for the
@@ -61,8 +61,8 @@ struct RgbaImage {
     RgbaImage(int w, int h)
         : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
 
-    Rgba& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    const Rgba& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    Rgba& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    const Rgba& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 }  // namespace pellamo::art::tools

@@ -50,7 +50,7 @@ bool WriteImage(png_structp png, png_infop info, const RgbaImage& image) {
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y) {
         // libpng takes a non-const row but only reads it.
-        png_write_row(png, const_cast<png_bytep>(reinterpret_cast<const png_byte*>(&image.at(0, y))));
+        png_write_row(png, const_cast<png_bytep>(reinterpret_cast<const png_byte*>(&image.At(0, y))));
     }
     png_write_end(png, nullptr);
     return true;

@@ -98,14 +98,14 @@ std::string DrawScalableIcon() {
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 " +
                       side + " " + side + "\">\n";
     svg += "  <clipPath id=\"arrow\"><path d=\"" + outline + "\"/></clipPath>\n";
-    svg += Rect(0, g.size, radius, kFramePurple);
-    svg += Rect(g.frame, g.size - 2 * g.frame, std::max(0.0, radius - g.frame), kWhite);
+    svg += Rect(0, g.size, radius, FramePurple);
+    svg += Rect(g.frame, g.size - 2 * g.frame, std::max(0.0, radius - g.frame), White);
     // Painted deepest first: the body, the inner trace and what lies outside
     // it, then the outline on top.
-    svg += "  <path fill=\"" + Hex(kRestingPurple) + "\" d=\"" + outline + "\"/>\n";
-    svg += ClippedPath(BandPath(shape.Outline(), g.traceInset + g.line, g.size), kLinePurple);
-    svg += ClippedPath(BandPath(shape.Outline(), g.traceInset, g.size), kRestingPurple);
-    svg += ClippedPath(BandPath(shape.Outline(), g.line, g.size), kLinePurple);
+    svg += "  <path fill=\"" + Hex(RestingPurple) + "\" d=\"" + outline + "\"/>\n";
+    svg += ClippedPath(BandPath(shape.Outline(), g.traceInset + g.line, g.size), LinePurple);
+    svg += ClippedPath(BandPath(shape.Outline(), g.traceInset, g.size), RestingPurple);
+    svg += ClippedPath(BandPath(shape.Outline(), g.line, g.size), LinePurple);
     svg += "</svg>\n";
     return svg;
 }

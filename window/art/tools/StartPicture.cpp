@@ -9,32 +9,32 @@
 namespace pellamo::art::tools {
 namespace {
 
-constexpr int kSize = 35;
-constexpr std::string_view kWord = "START";
-constexpr int kWordTop = 13;
-constexpr int kLetterGap = 1;
+constexpr int Size = 35;
+constexpr std::string_view Word = "START";
+constexpr int WordTop = 13;
+constexpr int LetterGap = 1;
 
-constexpr Rgb kStartFrame{93, 41, 229};
-constexpr Rgb kShadow{58, 20, 140};
-constexpr Rgb kGroundDark{118, 72, 236};
-constexpr Rgb kGroundPale{225, 215, 250};
+constexpr Rgb StartFrame{93, 41, 229};
+constexpr Rgb Shadow{58, 20, 140};
+constexpr Rgb GroundDark{118, 72, 236};
+constexpr Rgb GroundPale{225, 215, 250};
 
-constexpr std::uint8_t kFrameIndex = 0;
-constexpr std::uint8_t kWhiteIndex = 1;
-constexpr std::uint8_t kShadowIndex = 2;
-constexpr int kFirstRampIndex = 3;
-constexpr int kRampSteps = 256 - kFirstRampIndex;
+constexpr std::uint8_t FrameIndex = 0;
+constexpr std::uint8_t WhiteIndex = 1;
+constexpr std::uint8_t ShadowIndex = 2;
+constexpr int FirstRampIndex = 3;
+constexpr int RampSteps = 256 - FirstRampIndex;
 
 std::uint8_t Mix(std::uint8_t from, std::uint8_t to, double t) {
     return static_cast<std::uint8_t>(std::lround(from + (to - from) * t));
 }
 
 std::vector<Rgb> StartPalette() {
-    std::vector<Rgb> palette{kStartFrame, kWhite, kShadow};
-    for (int step = 0; step < kRampSteps; ++step) {
-        const double t = static_cast<double>(step) / (kRampSteps - 1);
-        palette.push_back({Mix(kGroundDark.red, kGroundPale.red, t), Mix(kGroundDark.green, kGroundPale.green, t),
-                           Mix(kGroundDark.blue, kGroundPale.blue, t)});
+    std::vector<Rgb> palette{StartFrame, White, Shadow};
+    for (int step = 0; step < RampSteps; ++step) {
+        const double t = static_cast<double>(step) / (RampSteps - 1);
+        palette.push_back({Mix(GroundDark.red, GroundPale.red, t), Mix(GroundDark.green, GroundPale.green, t),
+                           Mix(GroundDark.blue, GroundPale.blue, t)});
     }
     return palette;
 }
@@ -44,20 +44,20 @@ std::vector<Rgb> StartPalette() {
 // palest tones for the corner.
 double Lightness(int x, int y) {
     const double first = 1;
-    const double last = kSize - 2;
+    const double last = Size - 2;
     const double along = ((x - first) + (y - first)) / (2 * (last - first));
     return std::pow(along, 3.0);
 }
 
 void DrawWord(IndexedImage& picture) {
-    const int wordWidth = static_cast<int>(kWord.size()) * (kGlyphWidth + kLetterGap) - kLetterGap;
-    const int left = (kSize - wordWidth) / 2;
-    for (std::size_t letter = 0; letter < kWord.size(); ++letter) {
-        const Glyph& glyph = GlyphFor(kWord[letter]);
-        const int glyphLeft = left + static_cast<int>(letter) * (kGlyphWidth + kLetterGap);
-        for (int row = 0; row < kGlyphHeight; ++row)
-            for (int column = 0; column < kGlyphWidth; ++column)
-                if (glyph[row][column] == '#') picture.at(glyphLeft + column, kWordTop + row) = kWhiteIndex;
+    const int wordWidth = static_cast<int>(Word.size()) * (GlyphWidth + LetterGap) - LetterGap;
+    const int left = (Size - wordWidth) / 2;
+    for (std::size_t letter = 0; letter < Word.size(); ++letter) {
+        const Glyph& glyph = GlyphFor(Word[letter]);
+        const int glyphLeft = left + static_cast<int>(letter) * (GlyphWidth + LetterGap);
+        for (int row = 0; row < GlyphHeight; ++row)
+            for (int column = 0; column < GlyphWidth; ++column)
+                if (glyph[row][column] == '#') picture.At(glyphLeft + column, WordTop + row) = WhiteIndex;
     }
 }
 
@@ -65,22 +65,22 @@ void DrawWord(IndexedImage& picture) {
 // the pale end of the ground.
 void DrawShadow(IndexedImage& picture) {
     const IndexedImage lettersOnly = picture;
-    for (int y = 1; y < kSize - 1; ++y)
-        for (int x = 1; x < kSize - 1; ++x)
-            if (lettersOnly.at(x - 1, y - 1) == kWhiteIndex && lettersOnly.at(x, y) != kWhiteIndex)
-                picture.at(x, y) = kShadowIndex;
+    for (int y = 1; y < Size - 1; ++y)
+        for (int x = 1; x < Size - 1; ++x)
+            if (lettersOnly.At(x - 1, y - 1) == WhiteIndex && lettersOnly.At(x, y) != WhiteIndex)
+                picture.At(x, y) = ShadowIndex;
 }
 
 }  // namespace
 
 IndexedImage DrawStartPicture() {
-    IndexedImage picture(kSize, kSize, StartPalette());
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const bool onFrame = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1;
-            picture.at(x, y) = onFrame ? kFrameIndex
+    IndexedImage picture(Size, Size, StartPalette());
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const bool onFrame = x == 0 || y == 0 || x == Size - 1 || y == Size - 1;
+            picture.At(x, y) = onFrame ? FrameIndex
                                        : static_cast<std::uint8_t>(
-                                             kFirstRampIndex + std::lround(Lightness(x, y) * (kRampSteps - 1)));
+                                             FirstRampIndex + std::lround(Lightness(x, y) * (RampSteps - 1)));
         }
     }
     DrawWord(picture);

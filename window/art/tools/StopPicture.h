@@ -5,7 +5,7 @@
 
 namespace pellamo::art::tools {
 
-inline constexpr int kStopPictureSize = 32;
+inline constexpr int StopPictureSize = 32;
 
 // The error box's stop sign: a red disc with a dark red rim and a white
 // cross, on the box's white ground, with smoothed edges.

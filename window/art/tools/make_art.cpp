@@ -33,9 +33,9 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }
 
 void WritePictures(const fs::path& folder) {
-    static const char* const kDirectionNames[] = {"up", "right", "down", "left"};
+    static const char* const DirectionNames[] = {"up", "right", "down", "left"};
     for (int direction = 0; direction < 4; ++direction) {
-        const std::string name = kDirectionNames[direction];
+        const std::string name = DirectionNames[direction];
         WriteFile(folder / (name + "_lit.bmp"), EncodeIndexedBmp(DrawArrowPicture(direction, true)));
         WriteFile(folder / (name + "_rest.bmp"), EncodeIndexedBmp(DrawArrowPicture(direction, false)));
     }
@@ -44,9 +44,9 @@ void WritePictures(const fs::path& folder) {
 }
 
 void WriteIcons(const fs::path& pictures, const fs::path& themeIcons) {
-    const std::string windowSide = std::to_string(kWindowIconSize);
-    WriteFile(pictures / ("icon" + windowSide + ".bmp"), EncodeTrueColourBmp(DrawIcon(kWindowIconSize)));
-    for (int size : kIconSizes) {
+    const std::string windowSide = std::to_string(WindowIconSize);
+    WriteFile(pictures / ("icon" + windowSide + ".bmp"), EncodeTrueColourBmp(DrawIcon(WindowIconSize)));
+    for (int size : IconSizes) {
         const std::string side = std::to_string(size);
         WriteFile(themeIcons / (side + "x" + side) / "pellamo.png", EncodePng(DrawThemeIcon(size)));
     }

@@ -202,7 +202,11 @@ TEST_F(ErrorBoxTest, OtherInputLeavesTheBoxUpAndNeverReachesTheOwner)
     });
     EXPECT_TRUE(app.Terminated()) << "something before the owner's close box closed the error box";
     EXPECT_EQ(ownerTicks, 0) << "a timer fired while the box was up";
-    app.ProcessPending();
+    // Whatever the box left queued would reach the owner now.
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+        app.HandleEvent(event);
+    }
     EXPECT_EQ(ownerKeys, 0);
     EXPECT_EQ(ownerPresses, 0);
 }

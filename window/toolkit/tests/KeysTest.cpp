@@ -41,7 +41,7 @@ TEST_P(KeyEvents, OnKeyDownSeesOnlyMappedPresses)
     form.OnKeyDown = [&](int key) { seen.push_back(key); };
     const KeyEventCase& c = GetParam();
     PushKey(form, c.type, c.key, c.modifiers, c.repeat);
-    app.ProcessPending();
+    HandleQueuedEvents(app, form);
     EXPECT_EQ(seen, c.expected);
 }
 

@@ -1,6 +1,7 @@
 #include "Label.h"
 #include "LabelFont.h"
 #include "TestSupport.h"
+#include "TextRenders.h"
 
 #include <map>
 #include <stdexcept>
@@ -76,9 +77,9 @@ TEST_F(LabelTest, CaptionSetBeforeAddingIsDrawnOnceAdded)
     EXPECT_GT(Snapshot(form).Count(Purple), 0);
 }
 
-// Switching back to a recent caption reuses its texture: nothing is drawn
-// again, and the pixels and size are those of the first drawing.
-TEST_F(LabelTest, RecentCaptionsAreNotDrawnAgain)
+// The text is drawn again only when it changes, and a caption shown again
+// looks and measures as it did the first time.
+TEST_F(LabelTest, CaptionIsDrawnAgainOnlyWhenItChanges)
 {
     Label label;
     label.Left = 10;
@@ -87,19 +88,17 @@ TEST_F(LabelTest, RecentCaptionsAreNotDrawnAgain)
 
     struct Step {
         const char* caption;
-        int rendersAfter;
+        int rendersAfter;  // since the label was added
     };
-    // Four different texts fit; the fifth pushes out the one shown longest
-    // ago ("LISTEN"), while "PLAY", shown more recently, stays.
     const Step steps[] = {
-        {"LISTEN", 1}, {"PLAY", 2}, {"LISTEN", 2}, {"PLAY", 2}, {"△", 3}, {"▲", 4},
-        {"PLAY", 4},   {"Lv.7", 5}, {"PLAY", 5},   {"▲", 5},    {"LISTEN", 6},
+        {"LISTEN", 1}, {"LISTEN", 1}, {"PLAY", 2}, {"PLAY", 2}, {"LISTEN", 3}, {"▲", 4}, {"PLAY", 5},
     };
     std::map<std::string, std::vector<Rgb>> firstPixels;
     std::map<std::string, std::pair<int, int>> firstSize;
+    const int rendersBefore = TextRenders();
     for (const Step& step : steps) {
         label.SetCaption(step.caption);
-        EXPECT_EQ(label.Renders(), step.rendersAfter) << "after " << step.caption;
+        EXPECT_EQ(TextRenders() - rendersBefore, step.rendersAfter) << "after " << step.caption;
         form.Repaint();
         const Snapshot shot(form);
         std::vector<Rgb> pixels;
@@ -116,22 +115,6 @@ TEST_F(LabelTest, RecentCaptionsAreNotDrawnAgain)
             EXPECT_EQ(size->second, std::make_pair(label.Width, label.Height)) << step.caption;
         }
     }
-}
-
-// A label moved to another form cannot use textures made for the old one.
-TEST_F(LabelTest, MovedLabelDrawsItsCaptionAgainOnTheNewForm)
-{
-    Label label;
-    {
-        Form first(app, 145, 145, "first");
-        first.Add(label);
-        label.SetCaption("PLAY");
-    }
-    ASSERT_EQ(label.Renders(), 1);
-    form.Add(label);
-    EXPECT_EQ(label.Renders(), 2);
-    form.Repaint();
-    EXPECT_GT(Snapshot(form).Count(Purple), 0);
 }
 
 TEST_F(LabelTest, HiddenOrEmptyLabelDrawsNothing)

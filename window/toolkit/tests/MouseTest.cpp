@@ -62,7 +62,7 @@ TEST_P(MouseRouting, PressesReachTheRightControl)
     for (const MouseStep& step : GetParam().steps) {
         PushMouse(form, step.type, step.button, step.x, step.y, step.clicks);
     }
-    app.ProcessPending();
+    HandleQueuedEvents(app, form);
     EXPECT_EQ(log, GetParam().expected);
 }
 
@@ -110,7 +110,8 @@ TEST_F(MouseTest, LoopRepaintsWhatAPressChanged)
     ASSERT_EQ(Snapshot(form).At(5, 5), (Rgb{255, 0, 0}));
 
     PushMouse(form, SDL_MOUSEBUTTONDOWN, LeftButton, 5, 5);
-    app.ProcessPending();
+    PushQuit();
+    ASSERT_TRUE(RunUntilQuit(app, form));
     EXPECT_FALSE(form.NeedsRepaint());
     EXPECT_EQ(Snapshot(form).At(5, 5), White);
 }

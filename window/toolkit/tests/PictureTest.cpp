@@ -116,23 +116,5 @@ TEST_F(PictureTest, BadBmpDataThrows)
     EXPECT_EQ(Snapshot(form).Count(White), 145 * 145) << "nothing was loaded, so nothing is drawn";
 }
 
-// A picture keeps its bitmap when its form goes away and draws correctly on
-// the next form, whose renderer needs a texture of its own.
-TEST_F(PictureTest, OutlivesItsFormAndDrawsOnAnother)
-{
-    Picture picture;
-    picture.LoadBmp(redBlue.data(), redBlue.size());
-    {
-        Form first(app, 145, 145, "first");
-        first.Add(picture);
-        first.Repaint();
-    }
-    EXPECT_EQ(picture.Owner(), nullptr);
-
-    form.Add(picture);
-    form.Repaint();
-    ExpectPixels(form, {{0, 0, Red}, {9, 7, Blue}});
-}
-
 }  // namespace
 }  // namespace pellamo::toolkit::testing

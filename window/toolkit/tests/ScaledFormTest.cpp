@@ -162,7 +162,7 @@ TEST_P(ScaledForm, PressesLandWhereTheControlIsDrawn)
         PushMouse(form, SDL_MOUSEBUTTONDOWN, LeftButton, at.x, at.y);
         PushMouse(form, SDL_MOUSEBUTTONUP, LeftButton, at.x, at.y);
     }
-    app.ProcessPending();
+    HandleQueuedEvents(app, form);
     EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{{0, 0}, {9, 9}}));
 }
 

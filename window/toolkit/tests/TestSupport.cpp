@@ -126,6 +126,17 @@ void CloseErrorBoxesAtOnce(Application& app, int* shown)
     };
 }
 
+void HandleQueuedEvents(Application& app, Form& form)
+{
+    SDL_Event event;
+    while (!app.Terminated() && SDL_PollEvent(&event) == 1) {
+        app.HandleEvent(event);
+    }
+    if (!app.Terminated() && form.Shown() && form.NeedsRepaint()) {
+        form.Repaint();
+    }
+}
+
 bool RunUntilQuit(Application& app, Form& form, int safetyMs)
 {
     bool safetyFired = false;

@@ -51,6 +51,10 @@ void PushMouse(const Form& form, Uint32 type, int button, int x, int y, int clic
 void PushKey(const Form& form, Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false);
 void PushQuit();
 
+// Handles every event already queued as the loop does, then repaints the form
+// if that changed it, without waiting; stops once the program is asked to end.
+void HandleQueuedEvents(Application& app, Form& form);
+
 // Runs the loop with the form as main form; a safety timer ends it after a
 // few seconds so a faulty loop fails the test instead of hanging it.
 // Returns false if the safety timer had to end it.
