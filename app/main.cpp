@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "Application.h"
-#include "PadSounds.h"
-#include "SingleInstanceGuard.h"
-#include "TForm1.h"
+#include "window/toolkit/Application.h"
+#include "sound/PadSounds.h"
+#include "app/SingleInstanceGuard.h"
+#include "window/TForm1.h"
 
 int main() {
     try {

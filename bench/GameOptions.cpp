@@ -1,9 +1,9 @@
-#include "GameOptions.h"
+#include "bench/GameOptions.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "Args.h"
+#include "bench/Args.h"
 #include "tests/support/Nobody.h"
 
 namespace pellamo::bench {

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "NullHost.h"
+#include "game/testing/NullHost.h"
 
 namespace pellamo::bench {
 namespace {

@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "Application.h"
-#include "Form.h"
-#include "Label.h"
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/Label.h"
 
 namespace pellamo::bench {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "MallocCounters.h"
+#include "bench/MallocCounters.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t);

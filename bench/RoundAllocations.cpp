@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AllocationCounter.h"
-#include "NullHost.h"
+#include "game/testing/AllocationCounter.h"
+#include "game/testing/NullHost.h"
 
 namespace pellamo::bench {
 namespace {

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "Args.h"
-#include "GameOptions.h"
-#include "MallocCounters.h"
-#include "ProcStats.h"
+#include "bench/Args.h"
+#include "bench/GameOptions.h"
+#include "bench/MallocCounters.h"
+#include "bench/ProcStats.h"
 #include "tests/support/GameLayout.h"
 #include "tests/support/XDriver.h"
 

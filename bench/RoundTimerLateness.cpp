@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "PadSounds.h"
-#include "TForm1.h"
-#include "TimerBench.h"
+#include "window/toolkit/Application.h"
+#include "sound/PadSounds.h"
+#include "window/TForm1.h"
+#include "bench/TimerBench.h"
 
 namespace pellamo::bench {
 namespace {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Args.h"
-#include "AudioOutputTap.h"
-#include "MixerFormat.h"
-#include "PadSounds.h"
-#include "Stats.h"
+#include "bench/Args.h"
+#include "sound/testing/AudioOutputTap.h"
+#include "sound/MixerFormat.h"
+#include "sound/PadSounds.h"
+#include "bench/Stats.h"
 
 namespace pellamo::bench {
 namespace {

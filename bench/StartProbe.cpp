@@ -12,9 +12,9 @@
 #include <exception>
 #include <thread>
 
-#include "Args.h"
-#include "GameOptions.h"
-#include "ProcStats.h"
+#include "bench/Args.h"
+#include "bench/GameOptions.h"
+#include "bench/ProcStats.h"
 #include "tests/support/GameLayout.h"
 #include "tests/support/XDriver.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Args.h"
-#include "Stats.h"
-#include "Tempo.h"
+#include "bench/Args.h"
+#include "bench/Stats.h"
+#include "game/Tempo.h"
 
 namespace pellamo::bench {
 

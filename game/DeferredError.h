@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "GameHost.h"
+#include "game/GameHost.h"
 
 namespace pellamo {
 

@@ -1,7 +1,7 @@
-#include "Round.h"
+#include "game/Round.h"
 
-#include "DeferredError.h"
-#include "ShortText.h"
+#include "game/DeferredError.h"
+#include "game/ShortText.h"
 
 namespace pellamo {
 

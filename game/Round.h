@@ -2,8 +2,8 @@
 // four timers' expiries. Each call is one event handler; none allocates.
 #pragma once
 
-#include "GameHost.h"
-#include "GameState.h"
+#include "game/GameHost.h"
+#include "game/GameState.h"
 
 namespace pellamo {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "GameState.h"
+#include "game/GameState.h"
 
 namespace pellamo {
 

@@ -1,7 +1,7 @@
-#include "Tempo.h"
+#include "game/Tempo.h"
 
-#include "DeferredError.h"
-#include "ShortText.h"
+#include "game/DeferredError.h"
+#include "game/ShortText.h"
 
 namespace pellamo {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "GameHost.h"
-#include "GameState.h"
+#include "game/GameHost.h"
+#include "game/GameState.h"
 
 namespace pellamo {
 

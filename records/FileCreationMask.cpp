@@ -1,12 +1,12 @@
-#include "FileCreationMask.h"
+#include "records/FileCreationMask.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 
-#include "ReadUpTo.h"
-#include "UniqueFd.h"
+#include "records/ReadUpTo.h"
+#include "records/UniqueFd.h"
 
 namespace pellamo::records {
 namespace {

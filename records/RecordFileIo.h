@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "RecordLayout.h"
+#include "records/RecordLayout.h"
 
 namespace pellamo::records {
 

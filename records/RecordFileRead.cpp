@@ -2,9 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ReadUpTo.h"
-#include "RecordFileIo.h"
-#include "UniqueFd.h"
+#include "records/ReadUpTo.h"
+#include "records/RecordFileIo.h"
+#include "records/UniqueFd.h"
 
 namespace pellamo::records {
 

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "RecordFileIo.h"
-#include "SaveTemporaries.h"
-#include "UniqueFd.h"
+#include "records/RecordFileIo.h"
+#include "records/SaveTemporaries.h"
+#include "records/UniqueFd.h"
 
 namespace pellamo::records {
 namespace {

@@ -1,8 +1,8 @@
-#include "Records.h"
+#include "records/Records.h"
 
-#include "RecordFileIo.h"
-#include "RecordLayout.h"
-#include "SaveTemporaries.h"
+#include "records/RecordFileIo.h"
+#include "records/RecordLayout.h"
+#include "records/SaveTemporaries.h"
 
 namespace pellamo::records {
 namespace {

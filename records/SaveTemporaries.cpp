@@ -1,4 +1,4 @@
-#include "SaveTemporaries.h"
+#include "records/SaveTemporaries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "FileCreationMask.h"
+#include "records/FileCreationMask.h"
 
 namespace pellamo::records {
 namespace {

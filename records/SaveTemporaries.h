@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "UniqueFd.h"
+#include "records/UniqueFd.h"
 
 namespace pellamo::records {
 

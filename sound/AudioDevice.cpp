@@ -1,11 +1,11 @@
-#include "AudioDevice.h"
+#include "sound/AudioDevice.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "MixerFormat.h"
+#include "sound/MixerFormat.h"
 
 namespace pellamo::sound {
 

@@ -1,10 +1,10 @@
-#include "FallbackTone.h"
+#include "sound/FallbackTone.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "MixerFormat.h"
+#include "sound/MixerFormat.h"
 
 namespace pellamo::sound {
 

@@ -1,13 +1,13 @@
-#include "PadSounds.h"
+#include "sound/PadSounds.h"
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "AudioDevice.h"
-#include "SoundCache.h"
-#include "WaveDecoding.h"
+#include "sound/AudioDevice.h"
+#include "sound/SoundCache.h"
+#include "sound/WaveDecoding.h"
 
 namespace pellamo::sound {
 

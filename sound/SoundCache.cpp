@@ -1,10 +1,10 @@
-#include "SoundCache.h"
+#include "sound/SoundCache.h"
 
 #include <new>
 
-#include "FallbackTone.h"
-#include "PadSounds.h"
-#include "WaveDecoding.h"
+#include "sound/FallbackTone.h"
+#include "sound/PadSounds.h"
+#include "sound/WaveDecoding.h"
 
 namespace pellamo::sound {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "SoundFile.h"
+#include "sound/SoundFile.h"
 
 namespace pellamo::sound {
 

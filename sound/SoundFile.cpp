@@ -1,11 +1,11 @@
-#include "SoundFile.h"
+#include "sound/SoundFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "PadSounds.h"
+#include "sound/PadSounds.h"
 
 namespace pellamo::sound {
 

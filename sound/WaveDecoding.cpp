@@ -1,4 +1,4 @@
-#include "WaveDecoding.h"
+#include "sound/WaveDecoding.h"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <new>
 
-#include "MixerFormat.h"
-#include "WaveShape.h"
+#include "sound/MixerFormat.h"
+#include "sound/WaveShape.h"
 
 namespace pellamo::sound {
 

@@ -1,4 +1,4 @@
-#include "WaveShape.h"
+#include "sound/WaveShape.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "TForm1.h"
+#include "window/TForm1.h"
 
 #include <exception>
 
-#include "Art.h"
-#include "Keys.h"
-#include "Layout.h"
-#include "Records.h"
-#include "Round.h"
-#include "ShortText.h"
-#include "Tempo.h"
+#include "window/art/Art.h"
+#include "window/toolkit/Keys.h"
+#include "window/Layout.h"
+#include "records/Records.h"
+#include "game/Round.h"
+#include "game/ShortText.h"
+#include "game/Tempo.h"
 
 namespace pellamo {
 

@@ -5,16 +5,16 @@
 #include <array>
 #include <string_view>
 
-#include "Application.h"
-#include "Form.h"
-#include "GameHost.h"
-#include "GameState.h"
-#include "Label.h"
-#include "Layout.h"
-#include "PadSounds.h"
-#include "Picture.h"
-#include "TimeOfDayRandom.h"
-#include "Timer.h"
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
+#include "game/GameHost.h"
+#include "game/GameState.h"
+#include "window/toolkit/Label.h"
+#include "window/Layout.h"
+#include "sound/PadSounds.h"
+#include "window/toolkit/Picture.h"
+#include "window/TimeOfDayRandom.h"
+#include "window/toolkit/Timer.h"
 
 namespace pellamo {
 

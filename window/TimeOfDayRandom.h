@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "RoundRandom.h"
+#include "game/RoundRandom.h"
 
 namespace pellamo {
 

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "game/testing/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

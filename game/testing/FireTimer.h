@@ -2,9 +2,9 @@
 // passes; shared by the test hosts and the benchmarks.
 #pragma once
 
-#include "GameHost.h"
-#include "GameState.h"
-#include "Round.h"
+#include "game/GameHost.h"
+#include "game/GameState.h"
+#include "game/Round.h"
 
 namespace pellamo::testing {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FireTimer.h"
-#include "GameHost.h"
-#include "GameState.h"
-#include "Round.h"
+#include "game/testing/FireTimer.h"
+#include "game/GameHost.h"
+#include "game/GameState.h"
+#include "game/Round.h"
 
 namespace pellamo::testing {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "FireTimer.h"
-#include "GameHost.h"
-#include "GameState.h"
-#include "Round.h"
-#include "Tempo.h"
+#include "game/testing/FireTimer.h"
+#include "game/GameHost.h"
+#include "game/GameState.h"
+#include "game/Round.h"
+#include "game/Tempo.h"
 
 namespace pellamo::testing {
 

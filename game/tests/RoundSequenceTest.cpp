@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "FakeHost.h"
-#include "Round.h"
-#include "RoundRandom.h"
+#include "game/tests/FakeHost.h"
+#include "game/Round.h"
+#include "game/RoundRandom.h"
 
 namespace pellamo {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeHost.h"
-#include "Round.h"
+#include "game/tests/FakeHost.h"
+#include "game/Round.h"
 
 namespace pellamo {
 namespace {

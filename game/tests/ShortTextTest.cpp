@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ShortText.h"
+#include "game/ShortText.h"
 
 namespace pellamo {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "FakeHost.h"
-#include "Round.h"
-#include "Tempo.h"
+#include "game/tests/FakeHost.h"
+#include "game/Round.h"
+#include "game/Tempo.h"
 
 namespace pellamo {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeHost.h"
-#include "Tempo.h"
+#include "game/tests/FakeHost.h"
+#include "game/Tempo.h"
 
 namespace pellamo {
 namespace {

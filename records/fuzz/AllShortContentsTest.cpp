@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "Records.h"
+#include "records/Records.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
-#include "UniqueFd.h"
+#include "records/UniqueFd.h"
 
 namespace pellamo::records {
 namespace {

@@ -23,8 +23,8 @@
 #include <system_error>
 #include <vector>
 
-#include "RecordLayout.h"
-#include "Records.h"
+#include "records/RecordLayout.h"
+#include "records/Records.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "FileCreationMask.h"
+#include "records/FileCreationMask.h"
 
 namespace pellamo::records {
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "RecordLayout.h"
-#include "RecordTestFiles.h"
-#include "Records.h"
+#include "records/RecordLayout.h"
+#include "records/tests/RecordTestFiles.h"
+#include "records/Records.h"
 #include "tests/support/KillLoop.h"
 
 namespace pellamo::records {

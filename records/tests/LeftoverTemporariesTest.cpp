@@ -7,8 +7,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "RecordTestFiles.h"
-#include "Records.h"
+#include "records/tests/RecordTestFiles.h"
+#include "records/Records.h"
 
 namespace pellamo::records {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "RecordTestFiles.h"
-#include "Records.h"
+#include "records/tests/RecordTestFiles.h"
+#include "records/Records.h"
 
 namespace pellamo::records {
 namespace {

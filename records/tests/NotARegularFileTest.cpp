@@ -13,10 +13,10 @@
 
 #include <functional>
 
-#include "RecordLayout.h"
-#include "RecordTestFiles.h"
-#include "Records.h"
-#include "UnprivilegedRun.h"
+#include "records/RecordLayout.h"
+#include "records/tests/RecordTestFiles.h"
+#include "records/Records.h"
+#include "records/tests/UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "RecordTestFiles.h"
-#include "Records.h"
-#include "UnprivilegedRun.h"
+#include "records/tests/RecordTestFiles.h"
+#include "records/Records.h"
+#include "records/tests/UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "RecordTestFiles.h"
-#include "Records.h"
+#include "records/tests/RecordTestFiles.h"
+#include "records/Records.h"
 
 namespace pellamo::records {
 namespace {

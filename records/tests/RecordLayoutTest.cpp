@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "RecordLayout.h"
+#include "records/RecordLayout.h"
 
 namespace pellamo::records {
 namespace {

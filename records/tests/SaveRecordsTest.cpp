@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "RecordTestFiles.h"
-#include "Records.h"
-#include "UnprivilegedRun.h"
+#include "records/tests/RecordTestFiles.h"
+#include "records/Records.h"
+#include "records/tests/UnprivilegedRun.h"
 
 namespace pellamo::records {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <cerrno>
 
-#include "RecordTestFiles.h"
-#include "SaveTemporaries.h"
+#include "records/tests/RecordTestFiles.h"
+#include "records/SaveTemporaries.h"
 
 namespace pellamo::records {
 namespace {

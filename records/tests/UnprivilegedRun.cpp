@@ -1,4 +1,4 @@
-#include "UnprivilegedRun.h"
+#include "records/tests/UnprivilegedRun.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "Records.h"
+#include "records/Records.h"
 #include "tests/support/Nobody.h"
 
 namespace pellamo::records::testing {

@@ -1,4 +1,4 @@
-#include "AudioOutputTap.h"
+#include "sound/testing/AudioOutputTap.h"
 
 #include <SDL.h>
 

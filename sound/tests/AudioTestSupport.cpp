@@ -1,13 +1,13 @@
-#include "AudioTestSupport.h"
+#include "sound/tests/AudioTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "FallbackTone.h"
-#include "MixerFormat.h"
-#include "WaveWriter.h"
+#include "sound/FallbackTone.h"
+#include "sound/MixerFormat.h"
+#include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "AudioTestSupport.h"
-#include "PadSounds.h"
-#include "SoundFile.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/PadSounds.h"
+#include "sound/SoundFile.h"
 
 namespace pellamo::sound::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "PadFileReads.h"
+#include "sound/tests/PadFileReads.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "AudioTestSupport.h"
-#include "PadFileReads.h"
-#include "PadSounds.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/tests/PadFileReads.h"
+#include "sound/PadSounds.h"
 
 namespace pellamo::sound::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "AudioTestSupport.h"
-#include "FallbackTone.h"
-#include "PadFileReads.h"
-#include "PadSounds.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/FallbackTone.h"
+#include "sound/tests/PadFileReads.h"
+#include "sound/PadSounds.h"
 
 namespace pellamo::sound::testing {
 namespace {

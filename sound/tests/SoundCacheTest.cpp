@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "AudioTestSupport.h"
-#include "FallbackTone.h"
-#include "MixerFormat.h"
-#include "PadFileReads.h"
-#include "PadSounds.h"
-#include "WaveWriter.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/FallbackTone.h"
+#include "sound/MixerFormat.h"
+#include "sound/tests/PadFileReads.h"
+#include "sound/PadSounds.h"
+#include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {
 namespace {

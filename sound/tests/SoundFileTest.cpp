@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "AudioTestSupport.h"
-#include "PadSounds.h"
-#include "SoundFile.h"
-#include "WaveWriter.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/PadSounds.h"
+#include "sound/SoundFile.h"
+#include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {
 namespace {

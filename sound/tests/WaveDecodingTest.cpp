@@ -2,11 +2,11 @@
 // length converted to the device's stereo at 44100 Hz.
 #include <gtest/gtest.h>
 
-#include "AudioTestSupport.h"
-#include "MixerFormat.h"
-#include "SoundFile.h"
-#include "WaveDecoding.h"
-#include "WaveWriter.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/MixerFormat.h"
+#include "sound/SoundFile.h"
+#include "sound/WaveDecoding.h"
+#include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {
 namespace {

@@ -2,8 +2,8 @@
 // decode it: compressed formats are counted at their decoded size.
 #include <gtest/gtest.h>
 
-#include "WaveShape.h"
-#include "WaveWriter.h"
+#include "sound/WaveShape.h"
+#include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {
 namespace {

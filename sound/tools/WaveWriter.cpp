@@ -1,4 +1,4 @@
-#include "WaveWriter.h"
+#include "sound/tools/WaveWriter.h"
 
 #include <fstream>
 #include <string_view>

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <vector>
 
-#include "PadSounds.h"
-#include "WaveWriter.h"
+#include "sound/PadSounds.h"
+#include "sound/tools/WaveWriter.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "ErrorBox.h"
-#include "GameFixture.h"
-#include "WindowManager.h"
+#include "tests/e2e/ErrorBox.h"
+#include "tests/e2e/GameFixture.h"
+#include "tests/e2e/WindowManager.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "DiskAudio.h"
+#include "tests/e2e/DiskAudio.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "DiskAudio.h"
+#include "tests/e2e/DiskAudio.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "ErrorBox.h"
+#include "tests/e2e/ErrorBox.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "tests/support/GameLayout.h"
-#include "toolkit/ErrorBox.h"
-#include "LabelFont.h"
-#include "MessageText.h"
+#include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/LabelFont.h"
+#include "window/toolkit/MessageText.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/GameFolder.h"
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <thread>
 
-#include "ErrorBox.h"
-#include "GameFixture.h"
+#include "tests/e2e/ErrorBox.h"
+#include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
 namespace {

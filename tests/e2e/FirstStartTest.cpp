@@ -1,7 +1,7 @@
 // The first start in an empty folder: record files created, title screen drawn.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
 namespace {

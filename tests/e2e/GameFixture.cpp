@@ -1,4 +1,4 @@
-#include "GameFixture.h"
+#include "tests/e2e/GameFixture.h"
 
 #include <cstdlib>
 #include <iostream>

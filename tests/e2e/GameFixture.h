@@ -10,8 +10,8 @@
 #include <string>
 
 #include "tests/support/GameProcess.h"
-#include "PadWatcher.h"
-#include "Player.h"
+#include "tests/e2e/PadWatcher.h"
+#include "tests/e2e/Player.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/XDriver.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "tests/support/GameLayout.h"
-#include "PadWatcher.h"
+#include "tests/e2e/PadWatcher.h"
 #include "tests/support/Polling.h"
 #include "tests/support/XDriver.h"
 #include "tests/support/XvfbSession.h"

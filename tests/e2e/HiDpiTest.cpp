@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "GameFixture.h"
-#include "LabelFont.h"
+#include "tests/e2e/GameFixture.h"
+#include "window/toolkit/LabelFont.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -1,7 +1,7 @@
 // Only the left button plays: the middle and right buttons do nothing anywhere.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "PadWatcher.h"
+#include "tests/e2e/PadWatcher.h"
 
 #include <algorithm>
 #include <utility>

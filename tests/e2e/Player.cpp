@@ -1,4 +1,4 @@
-#include "Player.h"
+#include "tests/e2e/Player.h"
 
 namespace pellamo::e2e {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/GameLayout.h"
-#include "PadWatcher.h"
+#include "tests/e2e/PadWatcher.h"
 #include "tests/support/XDriver.h"
 
 namespace pellamo::e2e {

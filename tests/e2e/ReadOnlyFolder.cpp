@@ -1,4 +1,4 @@
-#include "ReadOnlyFolder.h"
+#include "tests/e2e/ReadOnlyFolder.h"
 
 #include <fcntl.h>
 #include <sys/mount.h>

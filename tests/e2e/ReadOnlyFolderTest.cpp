@@ -2,9 +2,9 @@
 // says so in a box and on stderr, then plays on.
 #include <gtest/gtest.h>
 
-#include "ErrorBox.h"
-#include "GameFixture.h"
-#include "ReadOnlyFolder.h"
+#include "tests/e2e/ErrorBox.h"
+#include "tests/e2e/GameFixture.h"
+#include "tests/e2e/ReadOnlyFolder.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "GameFixture.h"
+#include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -2,7 +2,7 @@
 // copy still plays.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <optional>
 
-#include "DiskAudio.h"
-#include "FallbackTone.h"
-#include "GameFixture.h"
-#include "MixerFormat.h"
-#include "WavFile.h"
+#include "tests/e2e/DiskAudio.h"
+#include "sound/FallbackTone.h"
+#include "tests/e2e/GameFixture.h"
+#include "sound/MixerFormat.h"
+#include "tests/e2e/WavFile.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -1,7 +1,7 @@
 // The speed buttons on the title screen and what they write to speed.bin.
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
+#include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "WavFile.h"
+#include "tests/e2e/WavFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "WaveWriter.h"
+#include "sound/tools/WaveWriter.h"
 
 namespace pellamo::e2e {
 

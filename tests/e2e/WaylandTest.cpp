@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "WestonSession.h"
+#include "tests/e2e/WestonSession.h"
 #include "tests/support/Colour.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/GameLayout.h"

@@ -1,4 +1,4 @@
-#include "WestonSession.h"
+#include "tests/e2e/WestonSession.h"
 
 #include <fcntl.h>
 #include <signal.h>

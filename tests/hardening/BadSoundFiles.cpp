@@ -1,4 +1,4 @@
-#include "BadSoundFiles.h"
+#include "tests/hardening/BadSoundFiles.h"
 
 #include <cstdint>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "WavFile.h"
+#include "tests/e2e/WavFile.h"
 
 namespace pellamo::hardening {
 namespace {

@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "BadSoundFiles.h"
-#include "DiskAudio.h"
-#include "FallbackTone.h"
-#include "HardeningFixture.h"
-#include "MixerFormat.h"
-#include "WavFile.h"
+#include "tests/hardening/BadSoundFiles.h"
+#include "tests/e2e/DiskAudio.h"
+#include "sound/FallbackTone.h"
+#include "tests/hardening/HardeningFixture.h"
+#include "sound/MixerFormat.h"
+#include "tests/e2e/WavFile.h"
 
 namespace pellamo::hardening {
 namespace {

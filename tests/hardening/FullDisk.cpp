@@ -1,4 +1,4 @@
-#include "FullDisk.h"
+#include "tests/hardening/FullDisk.h"
 
 #include <fcntl.h>
 #include <sys/mount.h>

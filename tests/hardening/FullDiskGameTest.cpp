@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "ErrorBox.h"
-#include "FullDisk.h"
-#include "HardeningFixture.h"
-#include "RecordBytes.h"
+#include "tests/e2e/ErrorBox.h"
+#include "tests/hardening/FullDisk.h"
+#include "tests/hardening/HardeningFixture.h"
+#include "tests/hardening/RecordBytes.h"
 
 namespace pellamo::hardening {
 namespace {

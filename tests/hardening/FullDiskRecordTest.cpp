@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "FullDisk.h"
-#include "RecordBytes.h"
-#include "Records.h"
+#include "tests/hardening/FullDisk.h"
+#include "tests/hardening/RecordBytes.h"
+#include "records/Records.h"
 #include "tests/support/GameFolder.h"
 
 namespace pellamo::hardening {

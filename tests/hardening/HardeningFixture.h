@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "GameFixture.h"
+#include "tests/e2e/GameFixture.h"
 
 namespace pellamo::hardening {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "HardeningFixture.h"
+#include "tests/hardening/HardeningFixture.h"
 #include "tests/support/LaunchAs.h"
 #include "tests/support/GameFolder.h"
 

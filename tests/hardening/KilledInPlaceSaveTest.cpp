@@ -10,9 +10,9 @@
 
 #include <optional>
 
-#include "RecordBytes.h"
-#include "RecordLayout.h"
-#include "Records.h"
+#include "tests/hardening/RecordBytes.h"
+#include "records/RecordLayout.h"
+#include "records/Records.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/KillLoop.h"
 #include "tests/support/Nobody.h"

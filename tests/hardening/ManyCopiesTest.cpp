@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "HardeningFixture.h"
+#include "tests/hardening/HardeningFixture.h"
 
 namespace pellamo::hardening {
 namespace {

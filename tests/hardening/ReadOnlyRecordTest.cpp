@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ErrorBox.h"
-#include "HardeningFixture.h"
+#include "tests/e2e/ErrorBox.h"
+#include "tests/hardening/HardeningFixture.h"
 #include "tests/support/LaunchAs.h"
-#include "RecordBytes.h"
+#include "tests/hardening/RecordBytes.h"
 
 namespace pellamo::hardening {
 namespace {

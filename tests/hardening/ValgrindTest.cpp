@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "HardeningFixture.h"
+#include "tests/hardening/HardeningFixture.h"
 
 namespace pellamo::hardening {
 namespace {

@@ -1,4 +1,4 @@
-#include "Art.h"
+#include "window/art/Art.h"
 
 #include "EmbeddedFiles.h"
 

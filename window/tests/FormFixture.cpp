@@ -1,12 +1,12 @@
-#include "FormFixture.h"
+#include "window/tests/FormFixture.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include "ErrorBox.h"
-#include "WaveWriter.h"
+#include "window/toolkit/ErrorBox.h"
+#include "sound/tools/WaveWriter.h"
 
 namespace pellamo::testing {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "Layout.h"
-#include "PadSounds.h"
-#include "TForm1.h"
-#include "TestSupport.h"
+#include "window/toolkit/Application.h"
+#include "window/Layout.h"
+#include "sound/PadSounds.h"
+#include "window/TForm1.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::testing {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "FormFixture.h"
-#include "Keys.h"
-#include "Round.h"
-#include "Tempo.h"
+#include "window/tests/FormFixture.h"
+#include "window/toolkit/Keys.h"
+#include "game/Round.h"
+#include "game/Tempo.h"
 
 namespace pellamo::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "TimeOfDayRandom.h"
+#include "window/TimeOfDayRandom.h"
 
 namespace pellamo {
 namespace {

@@ -1,10 +1,10 @@
-#include "Application.h"
+#include "window/toolkit/Application.h"
 
-#include "DesktopScale.h"
-#include "DisplayCheck.h"
-#include "Form.h"
-#include "LabelFont.h"
-#include "SessionBus.h"
+#include "window/toolkit/DesktopScale.h"
+#include "window/toolkit/DisplayCheck.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/LabelFont.h"
+#include "window/toolkit/SessionBus.h"
 
 #include <sys/prctl.h>
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ScaleChoice.h"
+#include "window/toolkit/ScaleChoice.h"
 
 namespace pellamo::toolkit {
 

@@ -1,4 +1,4 @@
-#include "Bitmap.h"
+#include "window/toolkit/Bitmap.h"
 
 #include <climits>
 #include <cstddef>

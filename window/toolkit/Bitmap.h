@@ -3,7 +3,7 @@
 // controls costs nothing.
 #pragma once
 
-#include "RendererTexture.h"
+#include "window/toolkit/RendererTexture.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
-#include "Button.h"
+#include "window/toolkit/Button.h"
 
-#include "Application.h"
-#include "Form.h"
-#include "Keys.h"
-#include "MessageText.h"
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/Keys.h"
+#include "window/toolkit/MessageText.h"
 
 #include <climits>
 

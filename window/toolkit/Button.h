@@ -2,8 +2,8 @@
 // message font. A left press and release inside it is a click.
 #pragma once
 
-#include "Control.h"
-#include "RendererTexture.h"
+#include "window/toolkit/Control.h"
+#include "window/toolkit/RendererTexture.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Control.h"
+#include "window/toolkit/Control.h"
 
-#include "Form.h"
+#include "window/toolkit/Form.h"
 
 namespace pellamo::toolkit {
 

@@ -1,4 +1,4 @@
-#include "DesktopScale.h"
+#include "window/toolkit/DesktopScale.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

@@ -2,7 +2,7 @@
 // itself is made by ScaleChoice.h.
 #pragma once
 
-#include "ScaleChoice.h"
+#include "window/toolkit/ScaleChoice.h"
 
 #include <SDL.h>
 

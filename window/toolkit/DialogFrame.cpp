@@ -1,4 +1,4 @@
-#include "DialogFrame.h"
+#include "window/toolkit/DialogFrame.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

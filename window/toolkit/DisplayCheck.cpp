@@ -1,4 +1,4 @@
-#include "DisplayCheck.h"
+#include "window/toolkit/DisplayCheck.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
-#include "ErrorBox.h"
+#include "window/toolkit/ErrorBox.h"
 
-#include "Application.h"
-#include "Art.h"
-#include "DesktopScale.h"
-#include "MessageText.h"
+#include "window/toolkit/Application.h"
+#include "window/art/Art.h"
+#include "window/toolkit/DesktopScale.h"
+#include "window/toolkit/MessageText.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,9 +5,9 @@
 // On a scaled desktop it is drawn at the same scale as the game's window.
 #pragma once
 
-#include "Button.h"
-#include "Form.h"
-#include "Picture.h"
+#include "window/toolkit/Button.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/Picture.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
 // How the application reports an error: a line on stderr, then the error box,
 // which holds the program in a loop of its own until the player closes it.
-#include "Application.h"
+#include "window/toolkit/Application.h"
 
-#include "ErrorBox.h"
-#include "Form.h"
+#include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/Form.h"
 
 #include <cstdio>
 #include <exception>

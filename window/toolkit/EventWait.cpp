@@ -1,7 +1,7 @@
 // How the event loop sleeps until the next event or timer deadline: SDL's wait
 // only counts whole milliseconds, so it covers all but the last stretch, which
 // is slept to the nanosecond on the monotonic clock.
-#include "Application.h"
+#include "window/toolkit/Application.h"
 
 #include <time.h>
 

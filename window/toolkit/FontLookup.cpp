@@ -1,4 +1,4 @@
-#include "FontLookup.h"
+#include "window/toolkit/FontLookup.h"
 
 #include <fontconfig/fontconfig.h>
 

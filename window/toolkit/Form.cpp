@@ -1,9 +1,9 @@
-#include "Form.h"
+#include "window/toolkit/Form.h"
 
-#include "Application.h"
-#include "Bitmap.h"
-#include "DesktopScale.h"
-#include "DialogFrame.h"
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Bitmap.h"
+#include "window/toolkit/DesktopScale.h"
+#include "window/toolkit/DialogFrame.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,8 +2,8 @@
 // controls and timers the game adds to it.
 #pragma once
 
-#include "Control.h"
-#include "Timer.h"
+#include "window/toolkit/Control.h"
+#include "window/toolkit/Timer.h"
 
 #include <SDL.h>
 

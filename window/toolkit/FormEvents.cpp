@@ -1,7 +1,7 @@
 // How a form hands mouse, keyboard and window events to its controls.
-#include "Form.h"
+#include "window/toolkit/Form.h"
 
-#include "Keys.h"
+#include "window/toolkit/Keys.h"
 
 #include <utility>
 

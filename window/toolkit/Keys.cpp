@@ -1,4 +1,4 @@
-#include "Keys.h"
+#include "window/toolkit/Keys.h"
 
 namespace pellamo::toolkit {
 

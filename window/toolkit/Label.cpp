@@ -1,8 +1,8 @@
-#include "Label.h"
+#include "window/toolkit/Label.h"
 
-#include "Application.h"
-#include "Form.h"
-#include "LabelFont.h"
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/LabelFont.h"
 
 #include <SDL_ttf.h>
 

@@ -2,8 +2,8 @@
 // background, sized to its text.
 #pragma once
 
-#include "Control.h"
-#include "RendererTexture.h"
+#include "window/toolkit/Control.h"
+#include "window/toolkit/RendererTexture.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "LabelFont.h"
+#include "window/toolkit/LabelFont.h"
 
 #include <stdexcept>
 #include <string>

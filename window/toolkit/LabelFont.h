@@ -1,7 +1,7 @@
 // The one font every label is drawn with: a 12-pixel bold Japanese Gothic.
 #pragma once
 
-#include "FontLookup.h"
+#include "window/toolkit/FontLookup.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

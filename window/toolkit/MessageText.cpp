@@ -1,4 +1,4 @@
-#include "MessageText.h"
+#include "window/toolkit/MessageText.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Picture.h"
+#include "window/toolkit/Picture.h"
 
-#include "Bitmap.h"
-#include "Form.h"
+#include "window/toolkit/Bitmap.h"
+#include "window/toolkit/Form.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // A control that shows a bitmap, sized to the bitmap like an auto-sizing image.
 #pragma once
 
-#include "Control.h"
+#include "window/toolkit/Control.h"
 
 #include <cstddef>
 #include <memory>

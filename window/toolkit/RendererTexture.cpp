@@ -1,4 +1,4 @@
-#include "RendererTexture.h"
+#include "window/toolkit/RendererTexture.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SessionBus.h"
+#include "window/toolkit/SessionBus.h"
 
 #include <sys/stat.h>
 

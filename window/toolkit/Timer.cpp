@@ -1,6 +1,6 @@
-#include "Timer.h"
+#include "window/toolkit/Timer.h"
 
-#include "Form.h"
+#include "window/toolkit/Form.h"
 
 namespace pellamo::toolkit {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "ArtFiles.h"
+#include "window/art/tests/ArtFiles.h"
 
 namespace pellamo::art::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ArtFiles.h"
+#include "window/art/tests/ArtFiles.h"
 
 
 #include <cmath>

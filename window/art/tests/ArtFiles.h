@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Art.h"
-#include "BmpReader.h"
-#include "PngReader.h"
+#include "window/art/Art.h"
+#include "window/art/tests/BmpReader.h"
+#include "window/art/tests/PngReader.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "BmpReader.h"
+#include "window/art/tests/BmpReader.h"
 
 #include <string>
 

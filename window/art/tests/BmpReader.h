@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Colour.h"
+#include "window/art/tests/Colour.h"
 
 namespace pellamo::art::testing {
 

@@ -1,4 +1,4 @@
-#include "Colour.h"
+#include "window/art/tests/Colour.h"
 
 #include <algorithm>
 #include <cmath>

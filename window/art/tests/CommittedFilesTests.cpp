@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "ArtFiles.h"
-#include "PngReader.h"
+#include "window/art/tests/ArtFiles.h"
+#include "window/art/tests/PngReader.h"
 
 namespace pellamo::art::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ArtFiles.h"
+#include "window/art/tests/ArtFiles.h"
 
 namespace pellamo::art::testing {
 namespace {

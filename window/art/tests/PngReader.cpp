@@ -1,4 +1,4 @@
-#include "PngReader.h"
+#include "window/art/tests/PngReader.h"
 
 #include <png.h>
 

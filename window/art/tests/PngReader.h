@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Colour.h"
+#include "window/art/tests/Colour.h"
 
 namespace pellamo::art::testing {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ArtFiles.h"
+#include "window/art/tests/ArtFiles.h"
 
 namespace pellamo::art::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "ArtFiles.h"
+#include "window/art/tests/ArtFiles.h"
 
 namespace pellamo::art::testing {
 namespace {

@@ -2,7 +2,7 @@
 // seen from every side, so that it reads as a stop sign at 32 pixels.
 #include <gtest/gtest.h>
 
-#include "ArtFiles.h"
+#include "window/art/tests/ArtFiles.h"
 
 namespace pellamo::art::testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "ArrowPictures.h"
+#include "window/art/tools/ArrowPictures.h"
 
 #include <utility>
 
-#include "Palette.h"
+#include "window/art/tools/Palette.h"
 
 namespace pellamo::art::tools {
 namespace {

@@ -1,8 +1,8 @@
 #ifndef PELLAMO_ART_TOOLS_ARROWPICTURES_H
 #define PELLAMO_ART_TOOLS_ARROWPICTURES_H
 
-#include "ArrowShape.h"
-#include "Pixels.h"
+#include "window/art/tools/ArrowShape.h"
+#include "window/art/tools/Pixels.h"
 
 namespace pellamo::art::tools {
 

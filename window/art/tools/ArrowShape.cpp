@@ -1,4 +1,4 @@
-#include "ArrowShape.h"
+#include "window/art/tools/ArrowShape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "BmpFile.h"
+#include "window/art/tools/BmpFile.h"
 
-#include "ByteWriter.h"
+#include "window/art/tools/ByteWriter.h"
 
 namespace pellamo::art::tools {
 namespace {

@@ -1,10 +1,10 @@
-#include "IconPictures.h"
+#include "window/art/tools/IconPictures.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ArrowPictures.h"
-#include "Palette.h"
+#include "window/art/tools/ArrowPictures.h"
+#include "window/art/tools/Palette.h"
 
 namespace pellamo::art::tools {
 namespace {

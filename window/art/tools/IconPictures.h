@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "ArrowShape.h"
-#include "Pixels.h"
+#include "window/art/tools/ArrowShape.h"
+#include "window/art/tools/Pixels.h"
 
 namespace pellamo::art::tools {
 

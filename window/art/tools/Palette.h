@@ -1,7 +1,7 @@
 #ifndef PELLAMO_ART_TOOLS_PALETTE_H
 #define PELLAMO_ART_TOOLS_PALETTE_H
 
-#include "Pixels.h"
+#include "window/art/tools/Pixels.h"
 
 namespace pellamo::art::tools {
 

@@ -1,4 +1,4 @@
-#include "PixelFont.h"
+#include "window/art/tools/PixelFont.h"
 
 #include <stdexcept>
 #include <string>

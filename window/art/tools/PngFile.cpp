@@ -1,4 +1,4 @@
-#include "PngFile.h"
+#include "window/art/tools/PngFile.h"
 
 #include <png.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Pixels.h"
+#include "window/art/tools/Pixels.h"
 
 namespace pellamo::art::tools {
 

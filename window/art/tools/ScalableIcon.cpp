@@ -1,13 +1,13 @@
-#include "ScalableIcon.h"
+#include "window/art/tools/ScalableIcon.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <vector>
 
-#include "ArrowPictures.h"
-#include "IconPictures.h"
-#include "Palette.h"
+#include "window/art/tools/ArrowPictures.h"
+#include "window/art/tools/IconPictures.h"
+#include "window/art/tools/Palette.h"
 
 namespace pellamo::art::tools {
 namespace {

@@ -1,10 +1,10 @@
-#include "StartPicture.h"
+#include "window/art/tools/StartPicture.h"
 
 #include <cmath>
 #include <string_view>
 
-#include "Palette.h"
-#include "PixelFont.h"
+#include "window/art/tools/Palette.h"
+#include "window/art/tools/PixelFont.h"
 
 namespace pellamo::art::tools {
 namespace {

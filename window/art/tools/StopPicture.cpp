@@ -1,9 +1,9 @@
-#include "StopPicture.h"
+#include "window/art/tools/StopPicture.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Palette.h"
+#include "window/art/tools/Palette.h"
 
 namespace pellamo::art::tools {
 namespace {

@@ -1,7 +1,7 @@
 #ifndef PELLAMO_ART_TOOLS_STOPPICTURE_H
 #define PELLAMO_ART_TOOLS_STOPPICTURE_H
 
-#include "Pixels.h"
+#include "window/art/tools/Pixels.h"
 
 namespace pellamo::art::tools {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "ArrowPictures.h"
-#include "BmpFile.h"
-#include "IconPictures.h"
-#include "PngFile.h"
-#include "ScalableIcon.h"
-#include "StartPicture.h"
-#include "StopPicture.h"
+#include "window/art/tools/ArrowPictures.h"
+#include "window/art/tools/BmpFile.h"
+#include "window/art/tools/IconPictures.h"
+#include "window/art/tools/PngFile.h"
+#include "window/art/tools/ScalableIcon.h"
+#include "window/art/tools/StartPicture.h"
+#include "window/art/tools/StopPicture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Application.h"
+#include "window/toolkit/Application.h"
 
 namespace pellamo::toolkit::testing {
 namespace {

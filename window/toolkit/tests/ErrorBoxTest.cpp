@@ -1,8 +1,8 @@
-#include "ErrorBox.h"
-#include "MessageText.h"
-#include "Picture.h"
-#include "TestSupport.h"
-#include "Timer.h"
+#include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/MessageText.h"
+#include "window/toolkit/Picture.h"
+#include "window/toolkit/tests/TestSupport.h"
+#include "window/toolkit/Timer.h"
 
 #include <climits>
 #include <functional>

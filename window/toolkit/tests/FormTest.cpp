@@ -1,6 +1,6 @@
-#include "Label.h"
-#include "Picture.h"
-#include "TestSupport.h"
+#include "window/toolkit/Label.h"
+#include "window/toolkit/Picture.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 #include <functional>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "Keys.h"
-#include "TestSupport.h"
+#include "window/toolkit/Keys.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "Label.h"
-#include "LabelFont.h"
-#include "TestSupport.h"
-#include "TextRenders.h"
+#include "window/toolkit/Label.h"
+#include "window/toolkit/LabelFont.h"
+#include "window/toolkit/tests/TestSupport.h"
+#include "window/toolkit/tests/TextRenders.h"
 
 #include <map>
 #include <stdexcept>

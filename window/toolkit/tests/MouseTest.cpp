@@ -1,6 +1,6 @@
-#include "Keys.h"
-#include "Picture.h"
-#include "TestSupport.h"
+#include "window/toolkit/Keys.h"
+#include "window/toolkit/Picture.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "Picture.h"
-#include "TestSupport.h"
+#include "window/toolkit/Picture.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 #include <stdexcept>
 

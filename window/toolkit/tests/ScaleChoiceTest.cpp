@@ -1,4 +1,4 @@
-#include "ScaleChoice.h"
+#include "window/toolkit/ScaleChoice.h"
 
 #include <gtest/gtest.h>
 

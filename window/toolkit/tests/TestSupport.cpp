@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "window/toolkit/tests/TestSupport.h"
 
-#include "ErrorBox.h"
-#include "Timer.h"
+#include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/Timer.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,8 +2,8 @@
 // BMPs made in memory, pixel read-back and synthetic SDL input.
 #pragma once
 
-#include "Application.h"
-#include "Form.h"
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TextRenders.h"
+#include "window/toolkit/tests/TextRenders.h"
 
 #include <SDL_ttf.h>
 

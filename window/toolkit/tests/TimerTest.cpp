@@ -1,7 +1,7 @@
 // Timers are checked by what fired and in which order, never by how long it
 // took: the machine running the tests may be busy.
-#include "TestSupport.h"
-#include "Timer.h"
+#include "window/toolkit/tests/TestSupport.h"
+#include "window/toolkit/Timer.h"
 
 #include <algorithm>
 #include <array>
