@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "window/toolkit/Application.h"
-#include "sound/PadSounds.h"
 #include "app/SingleInstanceGuard.h"
+#include "sound/PadSounds.h"
 #include "window/TForm1.h"
+#include "window/toolkit/Application.h"
 
 int main() {
     try {

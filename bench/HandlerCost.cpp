@@ -12,8 +12,8 @@
 namespace pellamo::bench {
 namespace {
 
-using testing::NullHost;
 using testing::FireRunningTimer;
+using testing::NullHost;
 using testing::PlayRound;
 
 // The label names the level and the handler, e.g. "L500 Timer1Timer last".

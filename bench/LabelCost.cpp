@@ -26,8 +26,7 @@ using toolkit::Form;
 using toolkit::Label;
 
 template <typename Step>
-double MeasureLoop(const char* what, int count, Step step)
-{
+double MeasureLoop(const char* what, int count, Step step) {
     const auto start = std::chrono::steady_clock::now();
     CALLGRIND_ZERO_STATS;
     for (int i = 0; i < count; ++i) {
@@ -38,8 +37,7 @@ double MeasureLoop(const char* what, int count, Step step)
     return spent.count() / count;
 }
 
-int Run(int count)
-{
+int Run(int count) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     Application app;
     Form form(app, 145, 145, "label cost", toolkit::FormKind::Main, 1);
@@ -59,16 +57,15 @@ int Run(int count)
         label.SetCaption(i % 2 == 0 ? "PLAY" : "LISTEN");
         form.Repaint();
     });
-    std::printf("label cost: %d times, repaint %.1f us, flip+repaint %.1f us, ratio %.2f\n", count, repaint,
-                flip, flip / repaint);
+    std::printf("label cost: %d times, repaint %.1f us, flip+repaint %.1f us, ratio %.2f\n", count, repaint, flip,
+                flip / repaint);
     return 0;
 }
 
 }  // namespace
 }  // namespace pellamo::bench
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     if (count <= 0) {
         std::fprintf(stderr, "usage: bench_label_cost [times > 0]\n");

@@ -41,7 +41,9 @@ constexpr Rect WholeWindow{0, 0, WindowSize, WindowSize};
 class Frame {
 public:
     Frame(XDriver& x, Window window) : shot_(x.Capture(window, WholeWindow)) {}
-    bool Valid() const { return !shot_.Empty() && shot_.Area().width == WindowSize && shot_.Area().height == WindowSize; }
+    bool Valid() const {
+        return !shot_.Empty() && shot_.Area().width == WindowSize && shot_.Area().height == WindowSize;
+    }
     int Purplish(const Rect& area) const { return shot_.Count(area, IsPurplish); }
     // A lit pad's ground is pale blue (210,210,255); a resting one is white.
     int LitPad() const {
@@ -60,8 +62,7 @@ private:
     Screenshot shot_;
 };
 
-Frame WaitForFrame(XDriver& probe, Window window, const std::function<bool(const Frame&)>& wanted,
-                   const char* what) {
+Frame WaitForFrame(XDriver& probe, Window window, const std::function<bool(const Frame&)>& wanted, const char* what) {
     const auto deadline = Clock::now() + 20s;
     while (Clock::now() < deadline) {
         Frame frame(probe, window);
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
         GameProcess game(launch);
         const auto window = probe.WaitForMap(10s, [&] { return !game.HasExited(); });
         if (!window) throw std::runtime_error("no window within 10 s, or the game ended");
-        WaitForFrame(probe, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen");
+        WaitForFrame(
+            probe, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen");
         probe.Focus(*window, 2, 2);
         // XTest's first key makes the server send the game a new keyboard
         // mapping, which Xlib then reloads; a real keyboard would have done
@@ -151,7 +153,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const int direction = notes[i];
             probe.PressKey(Pads[static_cast<std::size_t>(direction)].keysym);
-            WaitForFrame(probe, *window, [&](const Frame& f) { return f.LitPad() == direction; }, "the answer lit");
+            WaitForFrame(
+                probe, *window, [&](const Frame& f) { return f.LitPad() == direction; }, "the answer lit");
             const bool last = i + 1 == notes.size();
             WaitForFrame(
                 probe, *window,

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "window/toolkit/Application.h"
+#include "bench/TimerBench.h"
 #include "sound/PadSounds.h"
 #include "window/TForm1.h"
-#include "bench/TimerBench.h"
+#include "window/toolkit/Application.h"
 
 namespace pellamo::bench {
 namespace {
@@ -77,7 +77,7 @@ private:
 
     void Fired(int n, const toolkit::Timer& timer, const std::function<void()>& handler) {
         const GameState before = form_.State;
-        const char* kind = n == 1 ? (before.PlayPos < before.Level + 2 ? "note_on" : "note_off")
+        const char* kind = n == 1   ? (before.PlayPos < before.Level + 2 ? "note_on" : "note_off")
                            : n == 2 ? "note_off"
                                     : "answer_off";
         pending_ = Pending{kind, timer.DueTime()};

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench/Args.h"
-#include "sound/testing/AudioOutputTap.h"
+#include "bench/Stats.h"
 #include "sound/MixerFormat.h"
 #include "sound/PadSounds.h"
-#include "bench/Stats.h"
+#include "sound/testing/AudioOutputTap.h"
 
 namespace pellamo::bench {
 namespace {

@@ -28,7 +28,7 @@ struct TimerBenchOptions {
 // The options, or nothing (after printing `usage`) when the speed is not one
 // of the game's or the count is not positive.
 inline std::optional<TimerBenchOptions> ReadTimerBenchOptions(int argc, char** argv, const char* countName,
-                                                             long countFallback, const char* usage) {
+                                                              long countFallback, const char* usage) {
     TimerBenchOptions options;
     options.speed = NumberOption(argc, argv, "speed", 0);
     options.count = NumberOption(argc, argv, countName, countFallback);

@@ -17,11 +17,11 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/TimerBench.h"
+#include "game/Tempo.h"
 #include "window/toolkit/Application.h"
 #include "window/toolkit/Form.h"
-#include "game/Tempo.h"
 #include "window/toolkit/Timer.h"
-#include "bench/TimerBench.h"
 
 namespace pellamo::bench {
 namespace {

@@ -19,9 +19,7 @@ public:
         engine_.seed(static_cast<std::uint32_t>(ofDay));
     }
 
-    std::int16_t Direction() {
-        return static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 3)(engine_));
-    }
+    std::int16_t Direction() { return static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 3)(engine_)); }
 
 private:
     std::mt19937 engine_;

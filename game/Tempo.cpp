@@ -17,8 +17,7 @@ void ApplyTempo(const GameState& state, GameHost& host) {
 
 namespace {
 
-void ChangeSpeed(GameState& state, GameHost& host, int labelNumber, std::string_view pressedGlyph,
-                 int step) {
+void ChangeSpeed(GameState& state, GameHost& host, int labelNumber, std::string_view pressedGlyph, int step) {
     host.SetLabel(labelNumber, pressedGlyph);
     state.Speed = static_cast<std::uint8_t>(state.Speed + step);
     host.SetLabel(8, DecimalText(state.Speed).View());

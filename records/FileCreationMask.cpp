@@ -17,8 +17,7 @@ constexpr std::size_t StatusBytesRead = 4096;
 
 }  // namespace
 
-std::optional<mode_t> ParseFileCreationMask(std::string_view status)
-{
+std::optional<mode_t> ParseFileCreationMask(std::string_view status) {
     std::size_t field = 0;
     while (status.substr(field, MaskField.size()) != MaskField) {
         field = status.find('\n', field);
@@ -45,13 +44,12 @@ std::optional<mode_t> ParseFileCreationMask(std::string_view status)
     return mask;
 }
 
-std::optional<mode_t> FileCreationMask()
-{
+std::optional<mode_t> FileCreationMask() {
     UniqueFd status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
     if (!status.IsOpen()) {
         return std::nullopt;
     }
-    std::array<char, StatusBytesRead> text {};
+    std::array<char, StatusBytesRead> text{};
     const std::size_t filled = ReadUpTo(status.Get(), text.data(), text.size());
     return ParseFileCreationMask(std::string_view(text.data(), filled));
 }

@@ -11,8 +11,7 @@ namespace pellamo::records {
 // Reads from `fd` until `size` bytes are in `data` or the file ends; returns
 // how many arrived. A read error ends it like the end of the file: what came
 // before it is kept.
-inline std::size_t ReadUpTo(int fd, void* data, std::size_t size)
-{
+inline std::size_t ReadUpTo(int fd, void* data, std::size_t size) {
     auto* bytes = static_cast<char*>(data);
     std::size_t count = 0;
     while (count < size) {

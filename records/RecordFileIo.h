@@ -19,7 +19,6 @@ std::optional<std::size_t> ReadRecordFile(const std::filesystem::path& path, Rec
 // renames it over the record so a crash leaves the old or the new record;
 // where that is impossible, overwrites the record in place, but only a
 // regular file. Returns false when neither way works.
-bool WriteRecordFile(const std::filesystem::path& folder, const char* fileName,
-                     const RecordBytes& bytes);
+bool WriteRecordFile(const std::filesystem::path& folder, const char* fileName, const RecordBytes& bytes);
 
 }  // namespace pellamo::records

@@ -8,8 +8,7 @@
 
 namespace pellamo::records {
 
-std::optional<std::size_t> ReadRecordFile(const std::filesystem::path& path, RecordBytes& bytes)
-{
+std::optional<std::size_t> ReadRecordFile(const std::filesystem::path& path, RecordBytes& bytes) {
     // O_NONBLOCK so that a FIFO named like a record cannot hold the start-up
     // in open() waiting for a writer; fstat then turns it away.
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

@@ -11,12 +11,10 @@
 namespace pellamo::records {
 namespace {
 
-bool WriteAllAt(int fd, const RecordBytes& bytes)
-{
+bool WriteAllAt(int fd, const RecordBytes& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(done));
+        const ssize_t wrote = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (wrote < 0 && errno == EINTR) {
             continue;
         }
@@ -30,8 +28,7 @@ bool WriteAllAt(int fd, const RecordBytes& bytes)
 
 // Best effort: makes the rename itself survive a power cut. The record is
 // already whole whether or not this succeeds.
-void SyncFolder(const std::filesystem::path& folder)
-{
+void SyncFolder(const std::filesystem::path& folder) {
     const char* name = folder.empty() ? "." : folder.c_str();
     UniqueFd directory(::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.IsOpen()) {
@@ -39,9 +36,8 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
-bool ReplaceThroughTemporary(const std::filesystem::path& folder,
-                             const std::filesystem::path& target, const RecordBytes& bytes)
-{
+bool ReplaceThroughTemporary(const std::filesystem::path& folder, const std::filesystem::path& target,
+                             const RecordBytes& bytes) {
     struct stat old {};
     const bool recordExists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
@@ -77,8 +73,7 @@ bool ReplaceThroughTemporary(const std::filesystem::path& folder,
 // leaves an empty or short file, which truncating first would.
 // Only a regular file is written: opening a FIFO for writing would wait for a
 // reader, or feed the record to one, and a device is no record at all.
-bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& bytes)
-{
+bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& bytes) {
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
@@ -87,8 +82,7 @@ bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& by
     if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
-    bool written = WriteAllAt(file.Get(), bytes) &&
-                   ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) == 0 &&
+    bool written = WriteAllAt(file.Get(), bytes) && ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) == 0 &&
                    ::fsync(file.Get()) == 0;
     return file.Close() && written;
 }
@@ -96,16 +90,13 @@ bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& by
 // A record the player made read-only stays as it is. Writing the file itself
 // would be refused, so the save is, even where the folder would let a new
 // file be renamed over it.
-bool RecordMayBeWritten(const std::filesystem::path& target)
-{
+bool RecordMayBeWritten(const std::filesystem::path& target) {
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
 }  // namespace
 
-bool WriteRecordFile(const std::filesystem::path& folder, const char* fileName,
-                     const RecordBytes& bytes)
-{
+bool WriteRecordFile(const std::filesystem::path& folder, const char* fileName, const RecordBytes& bytes) {
     const std::filesystem::path target = folder / fileName;
     if (!RecordMayBeWritten(target)) {
         return false;

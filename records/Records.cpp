@@ -7,8 +7,7 @@
 namespace pellamo::records {
 namespace {
 
-void WriteOrThrow(const std::filesystem::path& folder, const char* fileName, const RecordBytes& bytes)
-{
+void WriteOrThrow(const std::filesystem::path& folder, const char* fileName, const RecordBytes& bytes) {
     if (!WriteRecordFile(folder, fileName, bytes)) {
         throw RecordFileError(fileName);
     }
@@ -18,9 +17,8 @@ void WriteOrThrow(const std::filesystem::path& folder, const char* fileName, con
 // `value` the default and creates the file holding it. An existing file is
 // never rewritten here, so a long or odd file survives until a real save.
 template <typename Value, typename Decode, typename Encode>
-void LoadOne(const std::filesystem::path& folder, const char* fileName, Value& value,
-             Value defaultValue, Decode decode, Encode encode)
-{
+void LoadOne(const std::filesystem::path& folder, const char* fileName, Value& value, Value defaultValue, Decode decode,
+             Encode encode) {
     RecordBytes bytes{};
     if (const auto count = ReadRecordFile(folder / fileName, bytes)) {
         value = decode(bytes.data(), *count, value);
@@ -33,12 +31,9 @@ void LoadOne(const std::filesystem::path& folder, const char* fileName, Value& v
 }  // namespace
 
 RecordFileError::RecordFileError(const std::string& fileName)
-    : std::runtime_error("ファイル " + fileName + " を作成できません."), fileName_(fileName)
-{
-}
+    : std::runtime_error("ファイル " + fileName + " を作成できません."), fileName_(fileName) {}
 
-void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem::path& folder)
-{
+void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem::path& folder) {
     // A save killed part-way leaves its temporary file; this start clears them.
     for (const char* fileName : {BestFileName, SpeedFileName}) {
         RemoveLeftoverTemporaries(folder, fileName);
@@ -47,13 +42,11 @@ void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem:
     LoadOne(folder, SpeedFileName, speed, DefaultSpeed, DecodeSpeed, EncodeSpeed);
 }
 
-void SaveBest(std::int16_t best, const std::filesystem::path& folder)
-{
+void SaveBest(std::int16_t best, const std::filesystem::path& folder) {
     WriteOrThrow(folder, BestFileName, EncodeBest(best));
 }
 
-void SaveSpeed(std::uint8_t speed, const std::filesystem::path& folder)
-{
+void SaveSpeed(std::uint8_t speed, const std::filesystem::path& folder) {
     WriteOrThrow(folder, SpeedFileName, EncodeSpeed(speed));
 }
 

@@ -32,8 +32,7 @@ private:
 // default (0, 3) and is created holding it. Throws RecordFileError when a
 // file can be neither opened nor created. `folder` empty means the working
 // directory.
-void LoadRecords(std::int16_t& best, std::uint8_t& speed,
-                 const std::filesystem::path& folder = {});
+void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem::path& folder = {});
 
 // Replace the record file whole, so that a crash leaves the old or the new
 // record and never a torn one. Throws RecordFileError on failure.

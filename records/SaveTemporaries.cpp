@@ -27,8 +27,7 @@ constexpr std::string_view NameInfix = ".pellamo-save-";
 constexpr std::string_view NameSuffixTemplate = "XXXXXX";
 constexpr std::string_view SuffixLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-std::string NamePrefix(std::string_view recordName)
-{
+std::string NamePrefix(std::string_view recordName) {
     std::string prefix = ".";
     prefix += recordName;
     prefix += NameInfix;
@@ -37,8 +36,7 @@ std::string NamePrefix(std::string_view recordName)
 
 }  // namespace
 
-UniqueFd CreateSaveTemporary(const std::filesystem::path& target, std::filesystem::path& name)
-{
+UniqueFd CreateSaveTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
     std::string pattern = (target.parent_path() / NamePrefix(target.filename().string())).string();
     pattern += NameSuffixTemplate;
     for (int attempt = 0; attempt < MaxTemporaryAttempts; ++attempt) {
@@ -65,18 +63,15 @@ UniqueFd CreateSaveTemporary(const std::filesystem::path& target, std::filesyste
     return UniqueFd();
 }
 
-bool IsSaveTemporaryName(std::string_view name, std::string_view recordName)
-{
+bool IsSaveTemporaryName(std::string_view name, std::string_view recordName) {
     const std::string prefix = NamePrefix(recordName);
-    if (name.size() != prefix.size() + NameSuffixTemplate.size() ||
-        name.substr(0, prefix.size()) != prefix) {
+    if (name.size() != prefix.size() + NameSuffixTemplate.size() || name.substr(0, prefix.size()) != prefix) {
         return false;
     }
     return name.substr(prefix.size()).find_first_not_of(SuffixLetters) == std::string_view::npos;
 }
 
-void RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::string_view recordName)
-{
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::string_view recordName) {
     DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
     if (listing == nullptr) {
         return;
@@ -87,11 +82,10 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::string_
             continue;
         }
         // Never follow a link or wait on a FIFO that merely took the name.
-        const UniqueFd file(::openat(folderFd, entry->d_name,
-                                     O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        const UniqueFd file(
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
         struct stat info {};
-        if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != ::geteuid()) {
+        if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
             continue;
         }
         // A save in progress holds its temporary locked; a killed one no longer can.

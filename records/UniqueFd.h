@@ -8,8 +8,7 @@ namespace pellamo::records {
 class UniqueFd {
 public:
     explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    ~UniqueFd()
-    {
+    ~UniqueFd() {
         if (fd_ >= 0) {
             ::close(fd_);
         }
@@ -17,8 +16,7 @@ public:
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
     UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
         if (this != &other) {
             Close();
             fd_ = other.fd_;
@@ -32,8 +30,7 @@ public:
 
     // Closes now and reports the result, since a failed close can mean the
     // data never reached the file.
-    bool Close()
-    {
+    bool Close() {
         const int fd = fd_;
         fd_ = -1;
         return fd < 0 || ::close(fd) == 0;

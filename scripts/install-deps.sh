@@ -15,7 +15,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev
   xvfb libx11-dev libxtst-dev x11-utils x11-xserver-utils
   openbox icewm weston
-  clang libclang-rt-dev valgrind
+  clang clang-format libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file groff
   dbus-x11
   build-essential debhelper lintian devscripts git librsvg2-bin

@@ -15,8 +15,8 @@ class SoundCache;
 
 class PadSounds {
 public:
-    PadSounds();            // opens nothing yet
-    ~PadSounds();           // closes the device if open
+    PadSounds();   // opens nothing yet
+    ~PadSounds();  // closes the device if open
     PadSounds(const PadSounds&) = delete;
     PadSounds& operator=(const PadSounds&) = delete;
 

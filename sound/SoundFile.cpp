@@ -1,9 +1,9 @@
 #include "sound/SoundFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "sound/PadSounds.h"
 

@@ -47,8 +47,8 @@ std::optional<std::vector<std::int16_t>> ConvertToDeviceFormat(const SDL_AudioSp
     if (length == 0) return std::nullopt;
 
     SDL_AudioCVT conversion{};
-    if (SDL_BuildAudioCVT(&conversion, layout.format, layout.channels, layout.freq, MixerSampleFormat,
-                          MixerChannels, MixerRate) < 0) {
+    if (SDL_BuildAudioCVT(&conversion, layout.format, layout.channels, layout.freq, MixerSampleFormat, MixerChannels,
+                          MixerRate) < 0) {
         return std::nullopt;
     }
     // SDL converts in place in a buffer len_mult times the input; the

@@ -66,26 +66,26 @@ Decoding DecodingOf(const WaveShape& shape, const std::uint8_t* format, std::siz
     const std::uint64_t blocks = (dataBytes + shape.blockAlign - 1) / shape.blockAlign;
     const std::uint64_t declaredPerBlock = formatBytes >= 20 ? Read16(format + 18) : 0;
     switch (shape.formatTag) {
-    case PcmTag:
-        if (shape.bitsPerSample == 0 || shape.bitsPerSample > 32) return {0, 0};
-        return {dataBytes / shape.blockAlign, shape.bitsPerSample <= 8 ? 1u : shape.bitsPerSample <= 16 ? 2u : 4u};
-    case FloatTag:
-        return {dataBytes / shape.blockAlign, 4};
-    case ALawTag:
-    case MuLawTag:
-        return {dataBytes / shape.blockAlign, 2};
-    case MsAdpcmTag:
-    case ImaAdpcmTag: {
-        // Four bits a sample after a header per channel (7 bytes for MS, 4 for IMA).
-        const unsigned header = shape.formatTag == MsAdpcmTag ? 7u : 4u;
-        const std::uint64_t nibbles = shape.blockAlign > header * shape.channels
-                                          ? (shape.blockAlign - header * shape.channels) * 2u / shape.channels
-                                          : 0;
-        const std::uint64_t perBlock = std::max<std::uint64_t>(nibbles + 2, declaredPerBlock);
-        return {blocks * perBlock, 2};
-    }
-    default:
-        return {0, 0};
+        case PcmTag:
+            if (shape.bitsPerSample == 0 || shape.bitsPerSample > 32) return {0, 0};
+            return {dataBytes / shape.blockAlign, shape.bitsPerSample <= 8 ? 1u : shape.bitsPerSample <= 16 ? 2u : 4u};
+        case FloatTag:
+            return {dataBytes / shape.blockAlign, 4};
+        case ALawTag:
+        case MuLawTag:
+            return {dataBytes / shape.blockAlign, 2};
+        case MsAdpcmTag:
+        case ImaAdpcmTag: {
+            // Four bits a sample after a header per channel (7 bytes for MS, 4 for IMA).
+            const unsigned header = shape.formatTag == MsAdpcmTag ? 7u : 4u;
+            const std::uint64_t nibbles = shape.blockAlign > header * shape.channels
+                                              ? (shape.blockAlign - header * shape.channels) * 2u / shape.channels
+                                              : 0;
+            const std::uint64_t perBlock = std::max<std::uint64_t>(nibbles + 2, declaredPerBlock);
+            return {blocks * perBlock, 2};
+        }
+        default:
+            return {0, 0};
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "window/art/Art.h"
-#include "window/toolkit/Keys.h"
-#include "window/Layout.h"
-#include "records/Records.h"
 #include "game/Round.h"
 #include "game/ShortText.h"
 #include "game/Tempo.h"
+#include "records/Records.h"
+#include "window/Layout.h"
+#include "window/art/Art.h"
+#include "window/toolkit/Keys.h"
 
 namespace pellamo {
 
@@ -52,8 +52,8 @@ void TForm1::PlaceControls() {
     Place(Image3, layout::Image3);
     Place(Image4, layout::Image4);
     Place(Image5, layout::Image5);
-    for (toolkit::Picture* holder : {&Picture1, &Picture2, &Picture3, &Picture4, &Picture6, &Picture7,
-                                     &Picture8, &Picture9}) {
+    for (toolkit::Picture* holder :
+         {&Picture1, &Picture2, &Picture3, &Picture4, &Picture6, &Picture7, &Picture8, &Picture9}) {
         Place(*holder, layout::PictureHolder);
         holder->SetVisible(false);
     }
@@ -72,11 +72,10 @@ void TForm1::PlaceControls() {
     Label7.SetCaption("▽");
     for (toolkit::Label* hidden : {&Label1, &Label2, &Label3}) hidden->SetVisible(false);
 
-    for (toolkit::Control* control :
-         std::initializer_list<toolkit::Control*>{&Image1, &Image2, &Image3, &Image4, &Image5, &Picture1,
-                                                  &Picture2, &Picture3, &Picture4, &Picture6, &Picture7,
-                                                  &Picture8, &Picture9, &Label1, &Label2, &Label3, &Label4,
-                                                  &Label5, &Label6, &Label8, &Label7}) {
+    for (toolkit::Control* control : std::initializer_list<toolkit::Control*>{
+             &Image1,   &Image2,   &Image3,   &Image4,   &Image5,   &Picture1, &Picture2,
+             &Picture3, &Picture4, &Picture6, &Picture7, &Picture8, &Picture9, &Label1,
+             &Label2,   &Label3,   &Label4,   &Label5,   &Label6,   &Label8,   &Label7}) {
         Add(*control);
     }
     const TimerIntervals& design = DesignIntervals;
@@ -136,11 +135,20 @@ void TForm1::FormKeyDown(int key) {
     }
     if (State.Phase != Play) return;
     switch (key) {
-        case toolkit::VkUp: Answer(State, *this, Up); break;
-        case toolkit::VkRight: Answer(State, *this, Right); break;
-        case toolkit::VkDown: Answer(State, *this, Down); break;
-        case toolkit::VkLeft: Answer(State, *this, Left); break;
-        default: break;
+        case toolkit::VkUp:
+            Answer(State, *this, Up);
+            break;
+        case toolkit::VkRight:
+            Answer(State, *this, Right);
+            break;
+        case toolkit::VkDown:
+            Answer(State, *this, Down);
+            break;
+        case toolkit::VkLeft:
+            Answer(State, *this, Left);
+            break;
+        default:
+            break;
     }
 }
 
@@ -205,23 +213,35 @@ void TForm1::SetLabel(int labelNumber, std::string_view text) { LabelNumbered(la
 
 toolkit::Label& TForm1::LabelNumbered(int labelNumber) {
     switch (labelNumber) {
-        case 1: return Label1;
-        case 2: return Label2;
-        case 3: return Label3;
-        case 4: return Label4;
-        case 5: return Label5;
-        case 6: return Label6;
-        case 7: return Label7;
-        default: return Label8;
+        case 1:
+            return Label1;
+        case 2:
+            return Label2;
+        case 3:
+            return Label3;
+        case 4:
+            return Label4;
+        case 5:
+            return Label5;
+        case 6:
+            return Label6;
+        case 7:
+            return Label7;
+        default:
+            return Label8;
     }
 }
 
 toolkit::Timer& TForm1::TimerNumbered(int timerNumber) {
     switch (timerNumber) {
-        case 1: return Timer1;
-        case 2: return Timer2;
-        case 3: return Timer3;
-        default: return Timer4;
+        case 1:
+            return Timer1;
+        case 2:
+            return Timer2;
+        case 3:
+            return Timer3;
+        default:
+            return Timer4;
     }
 }
 
@@ -229,9 +249,7 @@ void TForm1::EnableTimer(int timerNumber) { TimerNumbered(timerNumber).SetEnable
 
 void TForm1::DisableTimer(int timerNumber) { TimerNumbered(timerNumber).SetEnabled(false); }
 
-void TForm1::SetTimerInterval(int timerNumber, int milliseconds) {
-    TimerNumbered(timerNumber).Interval = milliseconds;
-}
+void TForm1::SetTimerInterval(int timerNumber, int milliseconds) { TimerNumbered(timerNumber).Interval = milliseconds; }
 
 void TForm1::PlayPadSound(int direction) {
     // Show the lit pad now, so that light and sound go together.

@@ -5,15 +5,15 @@
 #include <array>
 #include <string_view>
 
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Form.h"
 #include "game/GameHost.h"
 #include "game/GameState.h"
-#include "window/toolkit/Label.h"
-#include "window/Layout.h"
 #include "sound/PadSounds.h"
-#include "window/toolkit/Picture.h"
+#include "window/Layout.h"
 #include "window/TimeOfDayRandom.h"
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/Label.h"
+#include "window/toolkit/Picture.h"
 #include "window/toolkit/Timer.h"
 
 namespace pellamo {

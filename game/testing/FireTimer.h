@@ -10,11 +10,20 @@ namespace pellamo::testing {
 
 inline void FireTimer(int timer, GameState& state, GameHost& host) {
     switch (timer) {
-        case TimerNoteOn: Timer1Timer(state, host); break;
-        case TimerNoteOff: Timer2Timer(state, host); break;
-        case TimerRight: Timer3Timer(state, host); break;
-        case TimerWrong: Timer4Timer(state, host); break;
-        default: break;
+        case TimerNoteOn:
+            Timer1Timer(state, host);
+            break;
+        case TimerNoteOff:
+            Timer2Timer(state, host);
+            break;
+        case TimerRight:
+            Timer3Timer(state, host);
+            break;
+        case TimerWrong:
+            Timer4Timer(state, host);
+            break;
+        default:
+            break;
     }
 }
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/testing/FireTimer.h"
 #include "game/GameHost.h"
 #include "game/GameState.h"
 #include "game/Round.h"
+#include "game/testing/FireTimer.h"
 
 namespace pellamo::testing {
 

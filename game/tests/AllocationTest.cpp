@@ -2,9 +2,9 @@
 // that itself never allocates: any count above zero is the game's own.
 #include <gtest/gtest.h>
 
+#include "game/Tempo.h"
 #include "game/testing/AllocationCounter.h"
 #include "game/testing/NullHost.h"
-#include "game/Tempo.h"
 
 namespace pellamo {
 namespace {

@@ -10,21 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "game/testing/FireTimer.h"
 #include "game/GameHost.h"
 #include "game/GameState.h"
 #include "game/Round.h"
 #include "game/Tempo.h"
+#include "game/testing/FireTimer.h"
 
 namespace pellamo::testing {
 
 class FakeHost : public GameHost {
 public:
     std::vector<std::string> calls;
-    std::array<bool, 5> enabled{};            // index 1..4
+    std::array<bool, 5> enabled{};  // index 1..4
     // Index 1..4, starting from the window's design values.
-    std::array<int, 5> interval{0, DesignIntervals[0], DesignIntervals[1], DesignIntervals[2],
-                                DesignIntervals[3]};
+    std::array<int, 5> interval{0, DesignIntervals[0], DesignIntervals[1], DesignIntervals[2], DesignIntervals[3]};
     std::deque<std::int16_t> scriptedDirections;  // drawn first; then 0,1,2,3,0,...
     int nextDefaultDirection = 0;
     bool failSaves = false;

@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "game/tests/FakeHost.h"
 #include "game/Round.h"
 #include "game/RoundRandom.h"
+#include "game/tests/FakeHost.h"
 
 namespace pellamo {
 namespace {
@@ -77,9 +77,8 @@ TEST(RoundSequence, EachRoundDrawsItsOwnNotes) {
 // Whatever the clock says, even before 1970 or at the end of its range, the
 // generator gives directions.
 TEST(RoundSequence, AnyClockReadingGivesDirections) {
-    for (const std::int64_t now :
-         {std::numeric_limits<std::int64_t>::min(), std::int64_t{-1}, std::int64_t{0},
-          RoundRandom::MillisecondsPerDay - 1, std::numeric_limits<std::int64_t>::max()}) {
+    for (const std::int64_t now : {std::numeric_limits<std::int64_t>::min(), std::int64_t{-1}, std::int64_t{0},
+                                   RoundRandom::MillisecondsPerDay - 1, std::numeric_limits<std::int64_t>::max()}) {
         RoundRandom random;
         random.Reseed(now);
         for (int note = 0; note < 100; ++note) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/tests/FakeHost.h"
 #include "game/Round.h"
+#include "game/tests/FakeHost.h"
 
 namespace pellamo {
 namespace {
@@ -40,8 +40,8 @@ protected:
 TEST_F(RoundTest, StartRoundSetsUpTheRoundScreenThenArmsTimer1) {
     host.scriptedDirections = {2, 0};
     StartRound(state, host);
-    EXPECT_EQ(host.TakeCalls(), (Calls{"Caption Pellamo", "Label 2 0", "Label 3 LISTEN",
-                                       "RoundScreen", "Reseed", "Enable 1"}));
+    EXPECT_EQ(host.TakeCalls(),
+              (Calls{"Caption Pellamo", "Label 2 0", "Label 3 LISTEN", "RoundScreen", "Reseed", "Enable 1"}));
     EXPECT_EQ(state.Phase, Listen);
     // The notes come from the seed of this round, in order, as they play.
     host.RunPlayback(state);
@@ -126,19 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Level 0 does not beat a Best of 0: nothing is saved.
         WonRound{0, 0, {"Rest", "Caption Lv.0 成功", "TitleScreen", "Disable 3"}, 1, 0},
-        WonRound{1, 0,
-                 {"Rest", "Caption Lv.1 成功", "SaveBest 1", "Label 5 Lv.1", "TitleScreen", "Disable 3"},
-                 2, 1},
+        WonRound{1, 0, {"Rest", "Caption Lv.1 成功", "SaveBest 1", "Label 5 Lv.1", "TitleScreen", "Disable 3"}, 2, 1},
         WonRound{2, 7, {"Rest", "Caption Lv.2 成功", "TitleScreen", "Disable 3"}, 3, 7},
         // A negative Best from the file is beaten even at level 0.
-        WonRound{0, -3,
-                 {"Rest", "Caption Lv.0 成功", "SaveBest 0", "Label 5 Lv.0", "TitleScreen", "Disable 3"},
-                 1, 0},
+        WonRound{0, -3, {"Rest", "Caption Lv.0 成功", "SaveBest 0", "Label 5 Lv.0", "TitleScreen", "Disable 3"}, 1, 0},
         // The top level stays where it is and still counts as a win.
-        WonRound{500, 499,
-                 {"Rest", "Caption Lv.500 成功", "SaveBest 500", "Label 5 Lv.500", "TitleScreen",
-                  "Disable 3"},
-                 500, 500}));
+        WonRound{500,
+                 499,
+                 {"Rest", "Caption Lv.500 成功", "SaveBest 500", "Label 5 Lv.500", "TitleScreen", "Disable 3"},
+                 500,
+                 500}));
 
 TEST_F(RoundTest, RoundsAtTheTopLevelPlayFiveHundredAndTwoNotes) {
     state.Level = MaxLevel;
@@ -165,8 +162,8 @@ TEST_P(WrongAnswerTest, LosesTheRoundAfterTimer4) {
     host.TakeCalls();
     const int wrong = (state.Sequence[wrongAt] + 1) % DirectionCount;
     Answer(state, host, wrong);
-    EXPECT_EQ(host.TakeCalls(), (Calls{"Light " + std::to_string(wrong),
-                                       "Sound " + std::to_string(wrong), "Enable 4"}));
+    EXPECT_EQ(host.TakeCalls(),
+              (Calls{"Light " + std::to_string(wrong), "Sound " + std::to_string(wrong), "Enable 4"}));
     Timer4Timer(state, host);
     EXPECT_EQ(host.TakeCalls(), (Calls{"Caption Lv.3 失敗", "Rest", "TitleScreen", "Disable 4"}));
     EXPECT_EQ(state.Level, 0);
@@ -183,15 +180,33 @@ enum class Event { Start, AnswerUp, AnswerLeft, AnswerBelowUp, AnswerBeyondLeft,
 
 void Raise(Event e, GameState& s, GameHost& h) {
     switch (e) {
-        case Event::Start: StartRound(s, h); break;
-        case Event::AnswerUp: Answer(s, h, Up); break;
-        case Event::AnswerLeft: Answer(s, h, Left); break;
-        case Event::AnswerBelowUp: Answer(s, h, Up - 1); break;
-        case Event::AnswerBeyondLeft: Answer(s, h, Left + 1); break;
-        case Event::Fire1: Timer1Timer(s, h); break;
-        case Event::Fire2: Timer2Timer(s, h); break;
-        case Event::Fire3: Timer3Timer(s, h); break;
-        case Event::Fire4: Timer4Timer(s, h); break;
+        case Event::Start:
+            StartRound(s, h);
+            break;
+        case Event::AnswerUp:
+            Answer(s, h, Up);
+            break;
+        case Event::AnswerLeft:
+            Answer(s, h, Left);
+            break;
+        case Event::AnswerBelowUp:
+            Answer(s, h, Up - 1);
+            break;
+        case Event::AnswerBeyondLeft:
+            Answer(s, h, Left + 1);
+            break;
+        case Event::Fire1:
+            Timer1Timer(s, h);
+            break;
+        case Event::Fire2:
+            Timer2Timer(s, h);
+            break;
+        case Event::Fire3:
+            Timer3Timer(s, h);
+            break;
+        case Event::Fire4:
+            Timer4Timer(s, h);
+            break;
     }
 }
 
@@ -231,26 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Ignored{"AnswerInIdle", Idle, Event::AnswerUp},
                       Ignored{"AnswerInListen", Listen, Event::AnswerUp},
                       Ignored{"WrongAnswerInListen", Listen, Event::AnswerLeft},
-                      Ignored{"AnswerInJudge", Judge, Event::AnswerUp},
-                      Ignored{"StartInListen", Listen, Event::Start},
-                      Ignored{"StartInPlay", Play, Event::Start},
-                      Ignored{"StartInJudge", Judge, Event::Start},
+                      Ignored{"AnswerInJudge", Judge, Event::AnswerUp}, Ignored{"StartInListen", Listen, Event::Start},
+                      Ignored{"StartInPlay", Play, Event::Start}, Ignored{"StartInJudge", Judge, Event::Start},
                       // Not a pad at all, even when an answer is awaited.
                       Ignored{"AnswerBelowUpInPlay", Play, Event::AnswerBelowUp},
                       Ignored{"AnswerBeyondLeftInPlay", Play, Event::AnswerBeyondLeft},
                       // A timer tick that arrives after its phase has passed.
-                      Ignored{"NoteOnInIdle", Idle, Event::Fire1},
-                      Ignored{"NoteOnInPlay", Play, Event::Fire1},
-                      Ignored{"NoteOnInJudge", Judge, Event::Fire1},
-                      Ignored{"NoteOffInIdle", Idle, Event::Fire2},
-                      Ignored{"NoteOffInPlay", Play, Event::Fire2},
-                      Ignored{"NoteOffInJudge", Judge, Event::Fire2},
-                      Ignored{"RightInIdle", Idle, Event::Fire3},
-                      Ignored{"RightInListen", Listen, Event::Fire3},
-                      Ignored{"RightInPlay", Play, Event::Fire3},
-                      Ignored{"WrongInIdle", Idle, Event::Fire4},
-                      Ignored{"WrongInListen", Listen, Event::Fire4},
-                      Ignored{"WrongInPlay", Play, Event::Fire4}),
+                      Ignored{"NoteOnInIdle", Idle, Event::Fire1}, Ignored{"NoteOnInPlay", Play, Event::Fire1},
+                      Ignored{"NoteOnInJudge", Judge, Event::Fire1}, Ignored{"NoteOffInIdle", Idle, Event::Fire2},
+                      Ignored{"NoteOffInPlay", Play, Event::Fire2}, Ignored{"NoteOffInJudge", Judge, Event::Fire2},
+                      Ignored{"RightInIdle", Idle, Event::Fire3}, Ignored{"RightInListen", Listen, Event::Fire3},
+                      Ignored{"RightInPlay", Play, Event::Fire3}, Ignored{"WrongInIdle", Idle, Event::Fire4},
+                      Ignored{"WrongInListen", Listen, Event::Fire4}, Ignored{"WrongInPlay", Play, Event::Fire4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundTest, EverySequenceIsDrawnAfresh) {
@@ -277,9 +284,8 @@ TEST_F(RoundTest, FailedSaveOfBestStillEndsTheRoundAndStopsTheTimer) {
     Answer(state, host, 2);
     host.TakeCalls();
     Timer3Timer(state, host);
-    EXPECT_EQ(host.TakeCalls(),
-              (Calls{"Rest", "Caption Lv.1 成功", "SaveBest 1", "Label 5 Lv.1", "TitleScreen",
-                     "Disable 3", "Error cannot write rec.bin"}));
+    EXPECT_EQ(host.TakeCalls(), (Calls{"Rest", "Caption Lv.1 成功", "SaveBest 1", "Label 5 Lv.1", "TitleScreen",
+                                       "Disable 3", "Error cannot write rec.bin"}));
     EXPECT_EQ(state.Phase, Idle);
     EXPECT_EQ(state.Best, 1);
     EXPECT_EQ(state.Level, 2);

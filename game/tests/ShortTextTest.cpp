@@ -24,9 +24,8 @@ TEST_P(DecimalTextTest, PlainDecimalWithSignAndNoPadding) {
 
 INSTANTIATE_TEST_SUITE_P(Numbers, DecimalTextTest,
                          ::testing::Values(NumberCase{0, "0"}, NumberCase{7, "7"}, NumberCase{10, "10"},
-                                           NumberCase{99, "99"}, NumberCase{100, "100"},
-                                           NumberCase{255, "255"}, NumberCase{500, "500"},
-                                           NumberCase{501, "501"}, NumberCase{-1, "-1"},
+                                           NumberCase{99, "99"}, NumberCase{100, "100"}, NumberCase{255, "255"},
+                                           NumberCase{500, "500"}, NumberCase{501, "501"}, NumberCase{-1, "-1"},
                                            NumberCase{32767, "32767"}, NumberCase{-32768, "-32768"}));
 
 TEST(ShortText, EveryLevelReadsAsItsNumber) {
@@ -35,9 +34,7 @@ TEST(ShortText, EveryLevelReadsAsItsNumber) {
     }
 }
 
-TEST(ShortText, CaptionsAppendInOrder) {
-    EXPECT_EQ(LevelText(12).Append(" 成功").View(), "Lv.12 成功");
-}
+TEST(ShortText, CaptionsAppendInOrder) { EXPECT_EQ(LevelText(12).Append(" 成功").View(), "Lv.12 成功"); }
 
 }  // namespace
 }  // namespace pellamo

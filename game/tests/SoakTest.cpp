@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "game/tests/FakeHost.h"
 #include "game/Round.h"
 #include "game/Tempo.h"
+#include "game/tests/FakeHost.h"
 
 namespace pellamo {
 namespace {

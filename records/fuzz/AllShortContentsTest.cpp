@@ -13,9 +13,9 @@
 #include <string>
 
 #include "records/Records.h"
+#include "records/UniqueFd.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
-#include "records/UniqueFd.h"
 
 namespace pellamo::records {
 namespace {
@@ -39,21 +39,23 @@ constexpr std::size_t PriorsCount = std::size(PriorsTable);
 constexpr std::array<std::uint8_t, 16> HighBytesSampled = {0x00, 0x01, 0x02, 0x10, 0x3F, 0x40, 0x7E, 0x7F,
                                                            0x80, 0x81, 0xBF, 0xC0, 0xEF, 0xFD, 0xFE, 0xFF};
 
-std::size_t ContentCount(std::size_t length)
-{
+std::size_t ContentCount(std::size_t length) {
     switch (length) {
-        case 0: return 1;
-        case 1: return 256;
-        case 2: return 65536;
-        default: return 256 * HighBytesSampled.size();
+        case 0:
+            return 1;
+        case 1:
+            return 256;
+        case 2:
+            return 65536;
+        default:
+            return 256 * HighBytesSampled.size();
     }
 }
 
 // Content number `index` of the given length. Its leading bytes come from the
 // index; later bytes are scrambled from it, so they take every value and change
 // with both leading bytes.
-Bytes ContentNumbered(std::size_t index, std::size_t length)
-{
+Bytes ContentNumbered(std::size_t index, std::size_t length) {
     const std::size_t leading = length <= 2 ? index : (index & 0xFF) | HighBytesSampled[index >> 8] << 8;
     const std::uint32_t scrambled = static_cast<std::uint32_t>(index) * 0x9E3779B1u;
     Bytes content(length);
@@ -63,21 +65,16 @@ Bytes ContentNumbered(std::size_t index, std::size_t length)
     return content;
 }
 
-std::int16_t ExpectedBest(const Bytes& content, std::int16_t prior)
-{
+std::int16_t ExpectedBest(const Bytes& content, std::int16_t prior) {
     const auto priorBits = static_cast<std::uint16_t>(prior);
     const unsigned low = !content.empty() ? content[0] : priorBits & 0xFFu;
     const unsigned high = content.size() >= 2 ? content[1] : priorBits >> 8;
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
 }
 
-std::uint8_t ExpectedSpeed(const Bytes& content, std::uint8_t prior)
-{
-    return !content.empty() ? content[0] : prior;
-}
+std::uint8_t ExpectedSpeed(const Bytes& content, std::uint8_t prior) { return !content.empty() ? content[0] : prior; }
 
-std::string Hex(const Bytes& bytes)
-{
+std::string Hex(const Bytes& bytes) {
     std::ostringstream text;
     text << std::hex;
     for (std::uint8_t byte : bytes) {
@@ -91,15 +88,11 @@ std::string Hex(const Bytes& bytes)
 class HeldFile {
 public:
     explicit HeldFile(const std::filesystem::path& path)
-        : file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644))
-    {
-    }
+        : file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)) {}
     bool IsOpen() const { return file_.IsOpen(); }
-    bool Hold(const Bytes& content)
-    {
+    bool Hold(const Bytes& content) {
         const auto size = static_cast<ssize_t>(content.size());
-        return ::pwrite(file_.Get(), content.data(), content.size(), 0) == size &&
-               ::ftruncate(file_.Get(), size) == 0;
+        return ::pwrite(file_.Get(), content.data(), content.size(), 0) == size && ::ftruncate(file_.Get(), size) == 0;
     }
 
 private:
@@ -108,8 +101,7 @@ private:
 
 class AllShortContents : public ::testing::TestWithParam<std::size_t> {};
 
-TEST_P(AllShortContents, LoadTheValueTheirBytesGive)
-{
+TEST_P(AllShortContents, LoadTheValueTheirBytesGive) {
     const std::size_t length = GetParam();
     TempFolder folder;
     HeldFile recFile(folder / BestFileName);
@@ -137,8 +129,8 @@ TEST_P(AllShortContents, LoadTheValueTheirBytesGive)
                 std::ostringstream text;
                 text << "contents " << Hex(content) << "with priors " << priors.best << '/'
                      << static_cast<unsigned>(priors.speed) << " loaded Best " << best << ", Speed "
-                     << static_cast<unsigned>(speed) << "; expected " << ExpectedBest(content, priors.best)
-                     << ", " << static_cast<unsigned>(ExpectedSpeed(content, priors.speed));
+                     << static_cast<unsigned>(speed) << "; expected " << ExpectedBest(content, priors.best) << ", "
+                     << static_cast<unsigned>(ExpectedSpeed(content, priors.speed));
                 firstMismatch = text.str();
             }
         }

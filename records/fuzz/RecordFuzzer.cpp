@@ -34,12 +34,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class Shape { Missing, File, Folder };
 
-Shape ShapeFrom(unsigned bits)
-{
+Shape ShapeFrom(unsigned bits) {
     switch (bits & 3u) {
-        case 0: return Shape::Missing;
-        case 3: return Shape::Folder;
-        default: return Shape::File;
+        case 0:
+            return Shape::Missing;
+        case 3:
+            return Shape::Folder;
+        default:
+            return Shape::File;
     }
 }
 
@@ -54,8 +56,7 @@ struct FuzzCase {
     Bytes speedContents;
 };
 
-FuzzCase Parse(const std::uint8_t* data, std::size_t size)
-{
+FuzzCase Parse(const std::uint8_t* data, std::size_t size) {
     auto byteAt = [&](std::size_t i) -> std::uint8_t { return i < size ? data[i] : 0; };
     auto int16At = [&](std::size_t i) {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(byteAt(i) | (byteAt(i + 1) << 8)));
@@ -76,30 +77,24 @@ FuzzCase Parse(const std::uint8_t* data, std::size_t size)
     return c;
 }
 
-[[noreturn]] void Fail(const std::string& what)
-{
+[[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "record fuzzer: %s\n", what.c_str());
     std::abort();
 }
 
-void Check(bool holds, const std::string& what)
-{
+void Check(bool holds, const std::string& what) {
     if (!holds) {
         Fail(what);
     }
 }
 
-fs::path FolderBase()
-{
-    return fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
+fs::path FolderBase() { return fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path(); }
 
 constexpr const char* FolderPrefix = "pellamo-fuzz-";
 
 // libFuzzer ends the process with _Exit, so no run can remove its own folder;
 // each run instead removes those of runs whose process has gone.
-void RemoveFoldersOfEndedRuns()
-{
+void RemoveFoldersOfEndedRuns() {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(FolderBase(), error)) {
         const std::string name = entry.path().filename().string();
@@ -107,8 +102,7 @@ void RemoveFoldersOfEndedRuns()
             continue;
         }
         const std::string pid = name.substr(std::char_traits<char>::length(FolderPrefix));
-        if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos &&
-            !fs::exists("/proc/" + pid)) {
+        if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos && !fs::exists("/proc/" + pid)) {
             fs::remove_all(entry.path(), error);
         }
     }
@@ -116,8 +110,7 @@ void RemoveFoldersOfEndedRuns()
 
 // One folder for the whole run, emptied before each input. Memory-backed when
 // the machine has /dev/shm, so the saves' fsync calls cost nothing.
-const fs::path& Folder()
-{
+const fs::path& Folder() {
     static const fs::path folder = [] {
         RemoveFoldersOfEndedRuns();
         fs::path path = FolderBase() / (FolderPrefix + std::to_string(::getpid()));
@@ -128,15 +121,13 @@ const fs::path& Folder()
     return folder;
 }
 
-void EmptyFolder()
-{
+void EmptyFolder() {
     for (const auto& entry : fs::directory_iterator(Folder())) {
         fs::remove_all(entry.path());
     }
 }
 
-void Put(const char* name, Shape shape, const Bytes& contents)
-{
+void Put(const char* name, Shape shape, const Bytes& contents) {
     const fs::path path = Folder() / name;
     if (shape == Shape::Folder) {
         fs::create_directory(path);
@@ -148,8 +139,7 @@ void Put(const char* name, Shape shape, const Bytes& contents)
 }
 
 // The file's bytes, or nothing when it is not a regular file.
-std::optional<Bytes> Read(const char* name)
-{
+std::optional<Bytes> Read(const char* name) {
     const fs::path path = Folder() / name;
     if (!fs::is_regular_file(path)) {
         return std::nullopt;
@@ -158,19 +148,12 @@ std::optional<Bytes> Read(const char* name)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Bytes AsBytes(const RecordBytes& record)
-{
-    return Bytes(record.begin(), record.end());
-}
+Bytes AsBytes(const RecordBytes& record) { return Bytes(record.begin(), record.end()); }
 
-std::size_t ValueBytes(const Bytes& contents)
-{
-    return std::min(contents.size(), RecordFileSize);
-}
+std::size_t ValueBytes(const Bytes& contents) { return std::min(contents.size(), RecordFileSize); }
 
 // After a load, each file is as it was, or was missing and now holds the default.
-void CheckFileAfterLoad(const char* name, Shape shape, const Bytes& contents, const RecordBytes& created)
-{
+void CheckFileAfterLoad(const char* name, Shape shape, const Bytes& contents, const RecordBytes& created) {
     const std::optional<Bytes> now = Read(name);
     switch (shape) {
         case Shape::File:
@@ -185,8 +168,7 @@ void CheckFileAfterLoad(const char* name, Shape shape, const Bytes& contents, co
     }
 }
 
-void CheckOnlyRecordsRemain()
-{
+void CheckOnlyRecordsRemain() {
     for (const auto& entry : fs::directory_iterator(Folder())) {
         const std::string name = entry.path().filename().string();
         Check(name == BestFileName || name == SpeedFileName, "left behind: " + name);
@@ -194,8 +176,7 @@ void CheckOnlyRecordsRemain()
 }
 
 // Loads once and returns the file that failed, if one did.
-std::optional<std::string> TryLoad(std::int16_t& best, std::uint8_t& speed)
-{
+std::optional<std::string> TryLoad(std::int16_t& best, std::uint8_t& speed) {
     try {
         LoadRecords(best, speed, Folder());
     } catch (const RecordFileError& error) {
@@ -204,8 +185,7 @@ std::optional<std::string> TryLoad(std::int16_t& best, std::uint8_t& speed)
     return std::nullopt;
 }
 
-void CheckLoad(const FuzzCase& c)
-{
+void CheckLoad(const FuzzCase& c) {
     std::int16_t best = c.priorBest;
     std::uint8_t speed = c.priorSpeed;
     const std::optional<std::string> failed = TryLoad(best, speed);
@@ -219,8 +199,8 @@ void CheckLoad(const FuzzCase& c)
         return;
     }
     const std::int16_t expectedBest = c.recShape == Shape::File
-        ? DecodeBest(c.recContents.data(), ValueBytes(c.recContents), c.priorBest)
-        : DefaultBest;
+                                          ? DecodeBest(c.recContents.data(), ValueBytes(c.recContents), c.priorBest)
+                                          : DefaultBest;
     Check(best == expectedBest, "Best " + std::to_string(best) + ", expected " + std::to_string(expectedBest));
     CheckFileAfterLoad(BestFileName, c.recShape, c.recContents, EncodeBest(DefaultBest));
 
@@ -229,9 +209,9 @@ void CheckLoad(const FuzzCase& c)
         return;
     }
     Check(!failed.has_value(), "the load failed on " + failed.value_or(""));
-    const std::uint8_t expectedSpeed = c.speedShape == Shape::File
-        ? DecodeSpeed(c.speedContents.data(), ValueBytes(c.speedContents), c.priorSpeed)
-        : DefaultSpeed;
+    const std::uint8_t expectedSpeed =
+        c.speedShape == Shape::File ? DecodeSpeed(c.speedContents.data(), ValueBytes(c.speedContents), c.priorSpeed)
+                                    : DefaultSpeed;
     Check(speed == expectedSpeed, "Speed " + std::to_string(speed) + ", expected " + std::to_string(expectedSpeed));
     CheckFileAfterLoad(SpeedFileName, c.speedShape, c.speedContents, EncodeSpeed(DefaultSpeed));
 }
@@ -239,8 +219,7 @@ void CheckLoad(const FuzzCase& c)
 // A save over a folder must fail and leave the folder; any other save must
 // leave exactly the value's 3 bytes.
 template <typename Save>
-void CheckSave(const char* name, Shape shape, Save save, const RecordBytes& expected)
-{
+void CheckSave(const char* name, Shape shape, Save save, const RecordBytes& expected) {
     bool threw = false;
     try {
         save();
@@ -257,11 +236,11 @@ void CheckSave(const char* name, Shape shape, Save save, const RecordBytes& expe
     }
 }
 
-void CheckSaveRoundTrip(const FuzzCase& c)
-{
-    CheckSave(BestFileName, c.recShape, [&] { SaveBest(c.bestToSave, Folder()); }, EncodeBest(c.bestToSave));
-    CheckSave(SpeedFileName, c.speedShape, [&] { SaveSpeed(c.speedToSave, Folder()); },
-              EncodeSpeed(c.speedToSave));
+void CheckSaveRoundTrip(const FuzzCase& c) {
+    CheckSave(
+        BestFileName, c.recShape, [&] { SaveBest(c.bestToSave, Folder()); }, EncodeBest(c.bestToSave));
+    CheckSave(
+        SpeedFileName, c.speedShape, [&] { SaveSpeed(c.speedToSave, Folder()); }, EncodeSpeed(c.speedToSave));
     CheckOnlyRecordsRemain();
     if (c.recShape == Shape::Folder || c.speedShape == Shape::Folder) {
         return;
@@ -275,8 +254,7 @@ void CheckSaveRoundTrip(const FuzzCase& c)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzCase c = Parse(data, size);
     EmptyFolder();
     Put(BestFileName, c.recShape, c.recContents);

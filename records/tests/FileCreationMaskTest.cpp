@@ -22,8 +22,7 @@ void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
 
 class ParseStatus : public ::testing::TestWithParam<StatusCase> {};
 
-TEST_P(ParseStatus, GivesTheMaskOfAWellFormedLineOnly)
-{
+TEST_P(ParseStatus, GivesTheMaskOfAWellFormedLineOnly) {
     EXPECT_EQ(ParseFileCreationMask(GetParam().status), GetParam().mask);
 }
 
@@ -34,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"LastLineWithoutNewline", "Name:\tx\nUmask:\t0002", 0002},
                       StatusCase{"AllBits", "Umask:\t0777\n", 0777},
                       StatusCase{"NoMaskLine", "Name:\tx\nState:\tR\n", std::nullopt},
-                      StatusCase{"Empty", "", std::nullopt},
-                      StatusCase{"NoDigits", "Umask:\t\n", std::nullopt},
+                      StatusCase{"Empty", "", std::nullopt}, StatusCase{"NoDigits", "Umask:\t\n", std::nullopt},
                       StatusCase{"NotOctal", "Umask:\t0089\n", std::nullopt},
                       StatusCase{"TrailingText", "Umask:\t0022 kB\n", std::nullopt},
                       StatusCase{"MoreThanPermissionBits", "Umask:\t01777\n", std::nullopt},
@@ -44,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"OtherFieldEndingInMask", "XUmask:\t0022\n", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FileCreationMask, IsTheUmaskInForce)
-{
+TEST(FileCreationMask, IsTheUmaskInForce) {
     const mode_t saved = ::umask(027);
     const std::optional<mode_t> seen = FileCreationMask();
     ::umask(saved);

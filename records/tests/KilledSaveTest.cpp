@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "records/RecordLayout.h"
-#include "records/tests/RecordTestFiles.h"
 #include "records/Records.h"
+#include "records/tests/RecordTestFiles.h"
 #include "tests/support/KillLoop.h"
 
 namespace pellamo::records {
@@ -26,13 +26,9 @@ void PrintTo(const KilledCase& c, std::ostream* out) { *out << c.label; }
 
 class KilledSave : public ::testing::TestWithParam<KilledCase> {};
 
-Bytes AsBytes(const RecordBytes& bytes)
-{
-    return Bytes(bytes.begin(), bytes.end());
-}
+Bytes AsBytes(const RecordBytes& bytes) { return Bytes(bytes.begin(), bytes.end()); }
 
-TEST_P(KilledSave, RecordIsAlwaysTheOldOrTheNewValue)
-{
+TEST_P(KilledSave, RecordIsAlwaysTheOldOrTheNewValue) {
     const KilledCase& c = GetParam();
     testsupport::TempFolder folder;
     c.save(false, folder.Path());
@@ -82,11 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Both bytes of Best differ between the values, so a half-written
         // pair would be caught.
-        KilledCase{"Best", "rec.bin",
-                   [](bool second, const auto& folder) { SaveBest(second ? -2 : 0x0102, folder); },
+        KilledCase{"Best", "rec.bin", [](bool second, const auto& folder) { SaveBest(second ? -2 : 0x0102, folder); },
                    EncodeBest(0x0102), EncodeBest(-2)},
-        KilledCase{"Speed", "speed.bin",
-                   [](bool second, const auto& folder) { SaveSpeed(second ? 250 : 7, folder); },
+        KilledCase{"Speed", "speed.bin", [](bool second, const auto& folder) { SaveSpeed(second ? 250 : 7, folder); },
                    EncodeSpeed(7), EncodeSpeed(250)}),
     [](const ::testing::TestParamInfo<KilledCase>& info) { return info.param.label; });
 

@@ -7,24 +7,22 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "records/tests/RecordTestFiles.h"
 #include "records/Records.h"
+#include "records/tests/RecordTestFiles.h"
 
 namespace pellamo::records {
 namespace {
 
-void Load(const std::filesystem::path& folder)
-{
+void Load(const std::filesystem::path& folder) {
     std::int16_t best = 0;
     std::uint8_t speed = 0;
     LoadRecords(best, speed, folder);
 }
 
-TEST(LeftoverTemporaries, TheGamesOwnAreRemovedAtTheNextStart)
-{
+TEST(LeftoverTemporaries, TheGamesOwnAreRemovedAtTheNextStart) {
     TempFolder folder;
-    for (const char* name : {".rec.bin.pellamo-save-Ab3xY9", ".speed.bin.pellamo-save-000000",
-                             ".speed.bin.pellamo-save-zzzzzz"}) {
+    for (const char* name :
+         {".rec.bin.pellamo-save-Ab3xY9", ".speed.bin.pellamo-save-000000", ".speed.bin.pellamo-save-zzzzzz"}) {
         WriteBytes(folder / name, {});
     }
     WriteBytes(folder / ".rec.bin.pellamo-save-Q1w2E3", {0x05, 0x00, 0x01});
@@ -36,17 +34,16 @@ TEST(LeftoverTemporaries, TheGamesOwnAreRemovedAtTheNextStart)
 
 // Names close to the pattern but not of it, and things of other kinds that
 // took a name of the pattern.
-TEST(LeftoverTemporaries, APlayersFilesStay)
-{
+TEST(LeftoverTemporaries, APlayersFilesStay) {
     TempFolder folder;
     const std::vector<std::string> playersFiles = {
-        "rec.bin.backup",                  // the pattern of older versions: could be anyone's
+        "rec.bin.backup",  // the pattern of older versions: could be anyone's
         "speed.bin.Ab3xY9",
-        ".rec.bin.pellamo-save-Ab3xY",      // too short
-        ".rec.bin.pellamo-save-Ab3xY9Z",    // too long
-        ".rec.bin.pellamo-save-Ab3.Y9",     // not letters and digits
-        ".notes.pellamo-save-Ab3xY9",       // not a record's
-        "rec.bin.pellamo-save-Ab3xY9",      // no leading dot
+        ".rec.bin.pellamo-save-Ab3xY",    // too short
+        ".rec.bin.pellamo-save-Ab3xY9Z",  // too long
+        ".rec.bin.pellamo-save-Ab3.Y9",   // not letters and digits
+        ".notes.pellamo-save-Ab3xY9",     // not a record's
+        "rec.bin.pellamo-save-Ab3xY9",    // no leading dot
     };
     for (const auto& name : playersFiles) {
         WriteBytes(folder / name, {0x01});
@@ -67,8 +64,7 @@ TEST(LeftoverTemporaries, APlayersFilesStay)
 
 // Another copy of the game (another session sharing the folder) may be in
 // the middle of a save: its temporary is locked and must survive.
-TEST(LeftoverTemporaries, ASaveInProgressKeepsItsTemporary)
-{
+TEST(LeftoverTemporaries, ASaveInProgressKeepsItsTemporary) {
     TempFolder folder;
     const std::filesystem::path inUse = folder / ".rec.bin.pellamo-save-InUse1";
     WriteBytes(inUse, {});

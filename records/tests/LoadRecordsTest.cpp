@@ -7,14 +7,13 @@
 
 #include <optional>
 
-#include "records/tests/RecordTestFiles.h"
 #include "records/Records.h"
+#include "records/tests/RecordTestFiles.h"
 
 namespace pellamo::records {
 namespace {
 
-TEST(LoadRecords, FirstStartCreatesBothFilesWithTheDefaults)
-{
+TEST(LoadRecords, FirstStartCreatesBothFilesWithTheDefaults) {
     TempFolder folder;
     // Non-zero priors show the defaults replace whatever the caller held.
     std::int16_t best = 77;
@@ -43,8 +42,7 @@ void PrintTo(const ContentsCase& c, std::ostream* out) { *out << c.label; }
 
 class LoadRecordsContents : public ::testing::TestWithParam<ContentsCase> {};
 
-TEST_P(LoadRecordsContents, ReadsValueBytesOverThePriorValues)
-{
+TEST_P(LoadRecordsContents, ReadsValueBytesOverThePriorValues) {
     const ContentsCase& c = GetParam();
     TempFolder folder;
     if (c.recContents) {
@@ -78,15 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         ContentsCase{"TwoBytesLittleEndian", Bytes{0xF4, 0x01}, -5, 500, Bytes{0x0A, 0x01}, 1, 10},
         ContentsCase{"MinusOne", Bytes{0xFF, 0xFF}, 0, -1, Bytes{0x00, 0x00}, 3, 0},
         ContentsCase{"MostNegative", Bytes{0x00, 0x80}, 0, -32768, Bytes{0x0C, 0x00, 0x00}, 0, 12},
-        ContentsCase{"SpareBytesAreIgnored", Bytes{0x34, 0x12, 0xAB}, 0, 0x1234,
-                     Bytes{0x63, 0xAA, 0xBB}, 0, 99},
+        ContentsCase{"SpareBytesAreIgnored", Bytes{0x34, 0x12, 0xAB}, 0, 0x1234, Bytes{0x63, 0xAA, 0xBB}, 0, 99},
         ContentsCase{"FourBytesReadOnlyTheFront", Bytes{0xFF, 0x7F, 0x00, 0x09}, 0, 32767,
                      Bytes{0x02, 0x00, 0x00, 0x55}, 0, 2},
         ContentsCase{"TenBytesReadOnlyTheFront", TenBytes, 0, 300, TenBytes, 0, 0x2C},
-        ContentsCase{"MissingRecGetsTheDefaultWhateverThePrior", std::nullopt, 0x1234, 0,
-                     Bytes{0x04, 0x00, 0x00}, 0, 4},
-        ContentsCase{"MissingSpeedGetsTheDefaultWhateverThePrior", Bytes{0x01, 0x00, 0x00}, 0, 1,
-                     std::nullopt, 0, 3}),
+        ContentsCase{"MissingRecGetsTheDefaultWhateverThePrior", std::nullopt, 0x1234, 0, Bytes{0x04, 0x00, 0x00}, 0,
+                     4},
+        ContentsCase{"MissingSpeedGetsTheDefaultWhateverThePrior", Bytes{0x01, 0x00, 0x00}, 0, 1, std::nullopt, 0, 3}),
     [](const ::testing::TestParamInfo<ContentsCase>& info) { return info.param.label; });
 
 struct FileIdentity {
@@ -94,8 +90,7 @@ struct FileIdentity {
     timespec modified;
 };
 
-FileIdentity IdentityOf(const std::filesystem::path& file)
-{
+FileIdentity IdentityOf(const std::filesystem::path& file) {
     struct stat info {};
     EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
     return {info.st_ino, info.st_mtim};
@@ -103,8 +98,7 @@ FileIdentity IdentityOf(const std::filesystem::path& file)
 
 // A load must not write to a file that could be opened, not even the same
 // bytes: the old time stamp shows any write, the inode any replacement.
-TEST(LoadRecords, LeavesExistingFilesUntouched)
-{
+TEST(LoadRecords, LeavesExistingFilesUntouched) {
     const Bytes contentsToKeep[] = {Bytes{}, Bytes{0x05}, Bytes{0x10, 0x00, 0x00}, TenBytes};
     for (const Bytes& contents : contentsToKeep) {
         SCOPED_TRACE(::testing::Message() << contents.size() << " bytes");
@@ -132,8 +126,7 @@ TEST(LoadRecords, LeavesExistingFilesUntouched)
 }
 
 // The game passes no folder: the files live in the working directory.
-TEST(LoadRecords, WithoutAFolderUsesTheWorkingDirectory)
-{
+TEST(LoadRecords, WithoutAFolderUsesTheWorkingDirectory) {
     TempFolder folder;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());

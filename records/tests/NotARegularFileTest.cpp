@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "records/RecordLayout.h"
-#include "records/tests/RecordTestFiles.h"
 #include "records/Records.h"
+#include "records/tests/RecordTestFiles.h"
 #include "records/tests/UnprivilegedRun.h"
 
 namespace pellamo::records {
@@ -25,13 +25,9 @@ using testing::ChildOutcome;
 using testing::ChildStatus;
 using testing::RunInChild;
 
-void MakeFifo(const std::filesystem::path& file)
-{
-    ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0) << file;
-}
+void MakeFifo(const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0) << file; }
 
-void MakeSocket(const std::filesystem::path& file)
-{
+void MakeSocket(const std::filesystem::path& file) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
@@ -43,10 +39,7 @@ void MakeSocket(const std::filesystem::path& file)
 }
 
 // A link to a device a player might point a record at.
-void LinkToNullDevice(const std::filesystem::path& file)
-{
-    std::filesystem::create_symlink("/dev/null", file);
-}
+void LinkToNullDevice(const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/null", file); }
 
 struct OddFileCase {
     const char* label;
@@ -67,8 +60,7 @@ const OddRecord OddRecords[] = {
 
 class NotARegularFile : public ::testing::TestWithParam<OddFileCase> {};
 
-TEST_P(NotARegularFile, LoadGivesTheDefaultAndPutsARecordInItsPlace)
-{
+TEST_P(NotARegularFile, LoadGivesTheDefaultAndPutsARecordInItsPlace) {
     for (const OddRecord& record : OddRecords) {
         SCOPED_TRACE(record.fileName);
         TempFolder folder;
@@ -90,8 +82,7 @@ TEST_P(NotARegularFile, LoadGivesTheDefaultAndPutsARecordInItsPlace)
     }
 }
 
-TEST_P(NotARegularFile, SaveReplacesItByRename)
-{
+TEST_P(NotARegularFile, SaveReplacesItByRename) {
     TempFolder folder;
     GetParam().make(folder / "rec.bin");
     GetParam().make(folder / "speed.bin");

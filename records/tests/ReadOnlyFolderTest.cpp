@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "records/tests/RecordTestFiles.h"
 #include "records/Records.h"
+#include "records/tests/RecordTestFiles.h"
 #include "records/tests/UnprivilegedRun.h"
 
 namespace pellamo::records {
@@ -21,40 +21,33 @@ using testing::RunUnprivileged;
 // subfolder just before the case runs.
 class ReadOnlyFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // The unprivileged child must be able to reach the subfolder.
-        std::filesystem::permissions(root_.Path(), std::filesystem::perms::all &
-                                                       ~std::filesystem::perms::group_write &
+        std::filesystem::permissions(root_.Path(), std::filesystem::perms::all & ~std::filesystem::perms::group_write &
                                                        ~std::filesystem::perms::others_write);
         std::filesystem::create_directory(folder_);
     }
 
-    ChildOutcome RunReadOnly(const std::function<void(std::int16_t&, std::uint8_t&)>& action)
-    {
+    ChildOutcome RunReadOnly(const std::function<void(std::int16_t&, std::uint8_t&)>& action) {
         std::filesystem::permissions(folder_, static_cast<std::filesystem::perms>(0555));
         return RunUnprivileged(folder_, action);
     }
 
-    ChildOutcome RunInWritableFolder(const std::function<void(std::int16_t&, std::uint8_t&)>& action)
-    {
+    ChildOutcome RunInWritableFolder(const std::function<void(std::int16_t&, std::uint8_t&)>& action) {
         std::filesystem::permissions(folder_, static_cast<std::filesystem::perms>(0777));
         return RunUnprivileged(folder_ / "rec.bin", action);
     }
 
     // Writable or read-only for the child, whoever runs the test.
-    void PutRecord(const char* name, const Bytes& bytes, bool childMayWrite)
-    {
+    void PutRecord(const char* name, const Bytes& bytes, bool childMayWrite) {
         WriteBytes(folder_ / name, bytes);
         if (childMayWrite) {
             testing::GiveToUnprivilegedUser(folder_ / name);
         }
-        std::filesystem::permissions(folder_ / name,
-                                     static_cast<std::filesystem::perms>(childMayWrite ? 0644 : 0444));
+        std::filesystem::permissions(folder_ / name, static_cast<std::filesystem::perms>(childMayWrite ? 0644 : 0444));
     }
 
-    ino_t InodeOf(const char* name) const
-    {
+    ino_t InodeOf(const char* name) const {
         struct stat info {};
         EXPECT_EQ(::stat((folder_ / name).c_str(), &info), 0);
         return info.st_ino;
@@ -64,16 +57,14 @@ protected:
     std::filesystem::path folder_ = root_ / "records";
 };
 
-#define SKIP_IF_UNSUPPORTED(outcome)                                              \
-    if ((outcome).status == ChildStatus::Unsupported) {                           \
+#define SKIP_IF_UNSUPPORTED(outcome)                                                \
+    if ((outcome).status == ChildStatus::Unsupported) {                             \
         GTEST_SKIP() << "no read-only folder possible here: " << (outcome).message; \
     }
 
-TEST_F(ReadOnlyFolder, FirstStartCannotCreateRecAndSaysSo)
-{
-    const ChildOutcome outcome = RunReadOnly([&](std::int16_t& best, std::uint8_t& speed) {
-        LoadRecords(best, speed, folder_);
-    });
+TEST_F(ReadOnlyFolder, FirstStartCannotCreateRecAndSaysSo) {
+    const ChildOutcome outcome =
+        RunReadOnly([&](std::int16_t& best, std::uint8_t& speed) { LoadRecords(best, speed, folder_); });
     SKIP_IF_UNSUPPORTED(outcome);
 
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
@@ -82,14 +73,12 @@ TEST_F(ReadOnlyFolder, FirstStartCannotCreateRecAndSaysSo)
     EXPECT_TRUE(NamesIn(folder_).empty());
 }
 
-TEST_F(ReadOnlyFolder, ExistingRecordsAreRead)
-{
+TEST_F(ReadOnlyFolder, ExistingRecordsAreRead) {
     PutRecord("rec.bin", {0x2A, 0x01, 0x00}, false);
     PutRecord("speed.bin", {0x07, 0x00, 0x00}, false);
 
-    const ChildOutcome outcome = RunReadOnly([&](std::int16_t& best, std::uint8_t& speed) {
-        LoadRecords(best, speed, folder_);
-    });
+    const ChildOutcome outcome =
+        RunReadOnly([&](std::int16_t& best, std::uint8_t& speed) { LoadRecords(best, speed, folder_); });
     SKIP_IF_UNSUPPORTED(outcome);
 
     ASSERT_EQ(outcome.status, ChildStatus::Returned) << outcome.message;
@@ -97,8 +86,7 @@ TEST_F(ReadOnlyFolder, ExistingRecordsAreRead)
     EXPECT_EQ(outcome.speed, 7);
 }
 
-TEST_F(ReadOnlyFolder, SaveOverwritesAWritableRecordInPlace)
-{
+TEST_F(ReadOnlyFolder, SaveOverwritesAWritableRecordInPlace) {
     // A long file also shows that the in-place write cuts it to 3 bytes.
     PutRecord("rec.bin", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, true);
     PutRecord("speed.bin", {0x03, 0x00, 0x00, 0x09}, true);
@@ -117,14 +105,11 @@ TEST_F(ReadOnlyFolder, SaveOverwritesAWritableRecordInPlace)
     EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{"rec.bin", "speed.bin"}));
 }
 
-TEST_F(ReadOnlyFolder, SaveOfAReadOnlyRecordFailsAndKeepsTheOldOne)
-{
+TEST_F(ReadOnlyFolder, SaveOfAReadOnlyRecordFailsAndKeepsTheOldOne) {
     const Bytes oldRecord{0x64, 0x00, 0x00};
     PutRecord("rec.bin", oldRecord, false);
 
-    const ChildOutcome outcome = RunReadOnly([&](std::int16_t&, std::uint8_t&) {
-        SaveBest(101, folder_);
-    });
+    const ChildOutcome outcome = RunReadOnly([&](std::int16_t&, std::uint8_t&) { SaveBest(101, folder_); });
     SKIP_IF_UNSUPPORTED(outcome);
 
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
@@ -135,15 +120,12 @@ TEST_F(ReadOnlyFolder, SaveOfAReadOnlyRecordFailsAndKeepsTheOldOne)
 
 // The folder would let a new file be renamed over the record, but the player
 // made the record read-only: it must stay as it is.
-TEST_F(ReadOnlyFolder, ReadOnlyRecordInAWritableFolderIsNotReplaced)
-{
+TEST_F(ReadOnlyFolder, ReadOnlyRecordInAWritableFolderIsNotReplaced) {
     const Bytes oldRecord{0x64, 0x00, 0x00};
     PutRecord("rec.bin", oldRecord, false);
     const ino_t recInode = InodeOf("rec.bin");
 
-    const ChildOutcome outcome = RunInWritableFolder([&](std::int16_t&, std::uint8_t&) {
-        SaveBest(101, folder_);
-    });
+    const ChildOutcome outcome = RunInWritableFolder([&](std::int16_t&, std::uint8_t&) { SaveBest(101, folder_); });
     SKIP_IF_UNSUPPORTED(outcome);
 
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
@@ -156,8 +138,7 @@ TEST_F(ReadOnlyFolder, ReadOnlyRecordInAWritableFolderIsNotReplaced)
 // A FIFO the child may write, in a folder where no file can be made: nothing
 // can replace it, and it must neither hold the child up nor be written to,
 // even with a reader waiting at its other end.
-TEST_F(ReadOnlyFolder, FifoRecordIsNeitherWaitedOnNorWritten)
-{
+TEST_F(ReadOnlyFolder, FifoRecordIsNeitherWaitedOnNorWritten) {
     const std::filesystem::path fifo = folder_ / "rec.bin";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     std::filesystem::permissions(fifo, static_cast<std::filesystem::perms>(0666));

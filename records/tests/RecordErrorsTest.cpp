@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "records/tests/RecordTestFiles.h"
 #include "records/Records.h"
+#include "records/tests/RecordTestFiles.h"
 
 namespace pellamo::records {
 namespace {
@@ -22,8 +22,7 @@ void PrintTo(const BlockedCase& c, std::ostream* out) { *out << c.label; }
 
 class BlockedRecord : public ::testing::TestWithParam<BlockedCase> {};
 
-TEST_P(BlockedRecord, ThrowsRecordFileErrorNamingTheFile)
-{
+TEST_P(BlockedRecord, ThrowsRecordFileErrorNamingTheFile) {
     const BlockedCase& c = GetParam();
     TempFolder folder;
     std::filesystem::create_directory(folder / c.blockedName);
@@ -39,8 +38,7 @@ TEST_P(BlockedRecord, ThrowsRecordFileErrorNamingTheFile)
     EXPECT_EQ(NamesIn(folder.Path()), c.namesAfter);  // no temporary left over
 }
 
-void Load(const std::filesystem::path& folder)
-{
+void Load(const std::filesystem::path& folder) {
     std::int16_t best = 0;
     std::uint8_t speed = 0;
     LoadRecords(best, speed, folder);
@@ -56,10 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlockedCase{"LoadWithRecBlocked", "rec.bin", Load, {"rec.bin"}, RecMessage},
         // rec.bin is dealt with before speed.bin fails.
         BlockedCase{"LoadWithSpeedBlocked", "speed.bin", Load, {"rec.bin", "speed.bin"}, SpeedMessage},
-        BlockedCase{"SaveBest", "rec.bin", [](const auto& f) { SaveBest(10, f); }, {"rec.bin"},
-                    RecMessage},
-        BlockedCase{"SaveSpeed", "speed.bin", [](const auto& f) { SaveSpeed(4, f); }, {"speed.bin"},
-                    SpeedMessage}),
+        BlockedCase{"SaveBest", "rec.bin", [](const auto& f) { SaveBest(10, f); }, {"rec.bin"}, RecMessage},
+        BlockedCase{"SaveSpeed", "speed.bin", [](const auto& f) { SaveSpeed(4, f); }, {"speed.bin"}, SpeedMessage}),
     [](const ::testing::TestParamInfo<BlockedCase>& info) { return info.param.label; });
 
 }  // namespace

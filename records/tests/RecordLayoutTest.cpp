@@ -9,10 +9,9 @@
 namespace pellamo::records {
 namespace {
 
-TEST(RecordLayout, EveryBestSurvivesEncodeAndDecodeWithZeroSpare)
-{
-    for (int value = std::numeric_limits<std::int16_t>::min();
-         value <= std::numeric_limits<std::int16_t>::max(); ++value) {
+TEST(RecordLayout, EveryBestSurvivesEncodeAndDecodeWithZeroSpare) {
+    for (int value = std::numeric_limits<std::int16_t>::min(); value <= std::numeric_limits<std::int16_t>::max();
+         ++value) {
         const auto best = static_cast<std::int16_t>(value);
         const RecordBytes bytes = EncodeBest(best);
         ASSERT_EQ(bytes[0], static_cast<std::uint8_t>(value & 0xFF)) << value;  // low byte first
@@ -22,14 +21,12 @@ TEST(RecordLayout, EveryBestSurvivesEncodeAndDecodeWithZeroSpare)
     }
 }
 
-TEST(RecordLayout, EverySpeedSurvivesEncodeAndDecodeWithZeroSpare)
-{
+TEST(RecordLayout, EverySpeedSurvivesEncodeAndDecodeWithZeroSpare) {
     for (int value = 0; value <= 255; ++value) {
         const auto speed = static_cast<std::uint8_t>(value);
         const RecordBytes bytes = EncodeSpeed(speed);
         ASSERT_EQ(bytes, (RecordBytes{speed, 0, 0})) << value;
-        ASSERT_EQ(DecodeSpeed(bytes.data(), bytes.size(), static_cast<std::uint8_t>(~speed)), speed)
-            << value;
+        ASSERT_EQ(DecodeSpeed(bytes.data(), bytes.size(), static_cast<std::uint8_t>(~speed)), speed) << value;
     }
 }
 

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "records/tests/RecordTestFiles.h"
 #include "records/Records.h"
+#include "records/tests/RecordTestFiles.h"
 #include "records/tests/UnprivilegedRun.h"
 
 namespace pellamo::records {
@@ -32,8 +32,7 @@ void PrintTo(const BestCase& c, std::ostream* out) { *out << "best " << c.best; 
 
 class SaveBestBytes : public ::testing::TestWithParam<BestCase> {};
 
-TEST_P(SaveBestBytes, WritesExactlyThreeBytesOverAnyFormerFile)
-{
+TEST_P(SaveBestBytes, WritesExactlyThreeBytesOverAnyFormerFile) {
     const BestCase& c = GetParam();
     for (const auto& former : FormerContents) {
         SCOPED_TRACE(former ? std::to_string(former->size()) + " former bytes" : "no former file");
@@ -54,24 +53,18 @@ TEST_P(SaveBestBytes, WritesExactlyThreeBytesOverAnyFormerFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SaveBestBytes,
-                         ::testing::Values(BestCase{0, {0x00, 0x00, 0x00}},
-                                           BestCase{1, {0x01, 0x00, 0x00}},
-                                           BestCase{255, {0xFF, 0x00, 0x00}},
-                                           BestCase{256, {0x00, 0x01, 0x00}},
-                                           BestCase{500, {0xF4, 0x01, 0x00}},
-                                           BestCase{501, {0xF5, 0x01, 0x00}},
-                                           BestCase{-1, {0xFF, 0xFF, 0x00}},
-                                           BestCase{-300, {0xD4, 0xFE, 0x00}},
-                                           BestCase{32767, {0xFF, 0x7F, 0x00}},
-                                           BestCase{-32768, {0x00, 0x80, 0x00}}));
+                         ::testing::Values(BestCase{0, {0x00, 0x00, 0x00}}, BestCase{1, {0x01, 0x00, 0x00}},
+                                           BestCase{255, {0xFF, 0x00, 0x00}}, BestCase{256, {0x00, 0x01, 0x00}},
+                                           BestCase{500, {0xF4, 0x01, 0x00}}, BestCase{501, {0xF5, 0x01, 0x00}},
+                                           BestCase{-1, {0xFF, 0xFF, 0x00}}, BestCase{-300, {0xD4, 0xFE, 0x00}},
+                                           BestCase{32767, {0xFF, 0x7F, 0x00}}, BestCase{-32768, {0x00, 0x80, 0x00}}));
 
-TEST(SaveSpeed, WritesExactlyThreeBytesOverAnyFormerFile)
-{
+TEST(SaveSpeed, WritesExactlyThreeBytesOverAnyFormerFile) {
     const std::uint8_t speeds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255};
     for (const std::uint8_t value : speeds) {
         for (const auto& former : FormerContents) {
-            SCOPED_TRACE(::testing::Message() << "speed " << int{value} << ", "
-                                              << (former ? former->size() : 0) << " former bytes");
+            SCOPED_TRACE(::testing::Message()
+                         << "speed " << int{value} << ", " << (former ? former->size() : 0) << " former bytes");
             TempFolder folder;
             if (former) {
                 WriteBytes(folder / "speed.bin", *former);
@@ -85,8 +78,7 @@ TEST(SaveSpeed, WritesExactlyThreeBytesOverAnyFormerFile)
     }
 }
 
-TEST(SaveRecords, EachSaveTouchesOnlyItsOwnFile)
-{
+TEST(SaveRecords, EachSaveTouchesOnlyItsOwnFile) {
     TempFolder folder;
     const Bytes oldRec{0x07, 0x00, 0x00};
     const Bytes oldSpeed{0x05, 0x00, 0x00};
@@ -107,27 +99,21 @@ protected:
     mode_t savedUmask_ = ::umask(022);
 };
 
-mode_t ModeOf(const std::filesystem::path& file)
-{
+mode_t ModeOf(const std::filesystem::path& file) {
     struct stat info {};
     EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
     return info.st_mode & 07777;
 }
 
-TEST_F(SaveRecordsMode, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode)
-{
+TEST_F(SaveRecordsMode, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode) {
     struct ModeCase {
         std::optional<mode_t> existingMode;
         mode_t umaskValue;
         mode_t expectedMode;
     };
     const ModeCase cases[] = {
-        {std::nullopt, 022, 0644},
-        {std::nullopt, 077, 0600},
-        {std::nullopt, 002, 0644},
-        {0600, 022, 0600},
-        {0664, 022, 0664},
-        {0640, 077, 0640},
+        {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600}, {std::nullopt, 002, 0644},
+        {0600, 022, 0600},         {0664, 022, 0664},         {0640, 077, 0640},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::oct << "umask " << c.umaskValue << ", existing "
@@ -149,8 +135,7 @@ TEST_F(SaveRecordsMode, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode)
 // id but root's shows it; no such user need exist.
 constexpr unsigned AnotherOwner = 65534;
 
-TEST_F(SaveRecordsMode, ReplacementKeepsTheOwnerWhereAllowed)
-{
+TEST_F(SaveRecordsMode, ReplacementKeepsTheOwnerWhereAllowed) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file to another owner";
     }
@@ -167,8 +152,7 @@ TEST_F(SaveRecordsMode, ReplacementKeepsTheOwnerWhereAllowed)
 }
 
 // The file that a first start creates goes through the same path.
-TEST_F(SaveRecordsMode, FirstStartFilesFollowTheUmask)
-{
+TEST_F(SaveRecordsMode, FirstStartFilesFollowTheUmask) {
     TempFolder folder;
     ::umask(027);
     std::int16_t best = 0;

@@ -10,14 +10,13 @@
 
 #include <cerrno>
 
-#include "records/tests/RecordTestFiles.h"
 #include "records/SaveTemporaries.h"
+#include "records/tests/RecordTestFiles.h"
 
 namespace pellamo::records {
 namespace {
 
-TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed)
-{
+TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed) {
     TempFolder folder;
     std::filesystem::path name;
     UniqueFd file = CreateSaveTemporary(folder / "rec.bin", name);
@@ -44,8 +43,7 @@ TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed)
     EXPECT_TRUE(NamesIn(folder.Path()).empty());
 }
 
-TEST(SaveTemporary, NoneIsMadeWhereTheFolderIsMissing)
-{
+TEST(SaveTemporary, NoneIsMadeWhereTheFolderIsMissing) {
     TempFolder folder;
     std::filesystem::path name;
     EXPECT_FALSE(CreateSaveTemporary(folder / "gone" / "rec.bin", name).IsOpen());

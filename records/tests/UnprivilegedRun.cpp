@@ -24,14 +24,12 @@ struct WireOutcome {
     char message[200];
 };
 
-void CopyText(char* destination, std::size_t size, const std::string& text)
-{
+void CopyText(char* destination, std::size_t size, const std::string& text) {
     std::snprintf(destination, size, "%s", text.c_str());
 }
 
 // Returns an empty string when the child may proceed, else why it cannot.
-std::string PrepareChild(const std::filesystem::path& mustStayUnwritable)
-{
+std::string PrepareChild(const std::filesystem::path& mustStayUnwritable) {
     if (::geteuid() == 0) {
         const auto nobody = testsupport::NobodyUser();
         if (!nobody) {
@@ -62,8 +60,7 @@ std::string PrepareChild(const std::filesystem::path& mustStayUnwritable)
 
 // An empty `mustStayUnwritable` runs the action as the calling user.
 [[noreturn]] void RunChild(int reportFd, const std::filesystem::path& mustStayUnwritable,
-                           const std::function<void(std::int16_t&, std::uint8_t&)>& action)
-{
+                           const std::function<void(std::int16_t&, std::uint8_t&)>& action) {
     // A call that hangs (in open() on a FIFO, say) must fail the case, not
     // stop the suite: SIGALRM ends the child without a report.
     ::alarm(ChildDeadlineSeconds);
@@ -91,8 +88,7 @@ std::string PrepareChild(const std::filesystem::path& mustStayUnwritable)
 }
 
 ChildOutcome RunChildProcess(const std::filesystem::path& mustStayUnwritable,
-                             const std::function<void(std::int16_t&, std::uint8_t&)>& action)
-{
+                             const std::function<void(std::int16_t&, std::uint8_t&)>& action) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe2 failed");
@@ -132,21 +128,18 @@ ChildOutcome RunChildProcess(const std::filesystem::path& mustStayUnwritable,
 }  // namespace
 
 ChildOutcome RunUnprivileged(const std::filesystem::path& mustStayUnwritable,
-                             const std::function<void(std::int16_t&, std::uint8_t&)>& action)
-{
+                             const std::function<void(std::int16_t&, std::uint8_t&)>& action) {
     if (mustStayUnwritable.empty()) {
         throw std::invalid_argument("RunUnprivileged needs something the child may not write");
     }
     return RunChildProcess(mustStayUnwritable, action);
 }
 
-ChildOutcome RunInChild(const std::function<void(std::int16_t&, std::uint8_t&)>& action)
-{
+ChildOutcome RunInChild(const std::function<void(std::int16_t&, std::uint8_t&)>& action) {
     return RunChildProcess({}, action);
 }
 
-void GiveToUnprivilegedUser(const std::filesystem::path& file)
-{
+void GiveToUnprivilegedUser(const std::filesystem::path& file) {
     if (::geteuid() != 0) {
         return;
     }

@@ -34,13 +34,11 @@ void WatchAudioOutput(OutputWatcher watcher, void* context) {
 
 }  // namespace pellamo::sound::testing
 
-extern "C" SDL_AudioDeviceID __real_SDL_OpenAudioDevice(const char* device, int isCapture,
-                                                        const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,
-                                                        int allowedChanges);
+extern "C" SDL_AudioDeviceID __real_SDL_OpenAudioDevice(const char* device, int isCapture, const SDL_AudioSpec* desired,
+                                                        SDL_AudioSpec* obtained, int allowedChanges);
 
-extern "C" SDL_AudioDeviceID __wrap_SDL_OpenAudioDevice(const char* device, int isCapture,
-                                                        const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,
-                                                        int allowedChanges) {
+extern "C" SDL_AudioDeviceID __wrap_SDL_OpenAudioDevice(const char* device, int isCapture, const SDL_AudioSpec* desired,
+                                                        SDL_AudioSpec* obtained, int allowedChanges) {
     using pellamo::sound::testing::tap;
     if (desired == nullptr || desired->callback == nullptr) {
         return __real_SDL_OpenAudioDevice(device, isCapture, desired, obtained, allowedChanges);

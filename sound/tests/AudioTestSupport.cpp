@@ -65,27 +65,31 @@ const std::vector<BrokenFileCase>& BrokenFileCases() {
     static const std::vector<BrokenFileCase> cases = {
         {"Missing", [] {}},
         {"Empty", [] { WriteFirstPad({}); }},
-        {"TruncatedHeader", [] {
+        {"TruncatedHeader",
+         [] {
              auto bytes = ValidWave();
              bytes.resize(30);
              WriteFirstPad(bytes);
          }},
         {"Garbage", [] { WriteFirstPad(NoiseBytes(5000)); }},
         {"GarbageInMpegFrames", [] { WriteFirstPad(NoiseInMpegFrames()); }},
-        {"GarbageAfterRiffHeader", [] {
+        {"GarbageAfterRiffHeader",
+         [] {
              auto bytes = ValidWave();
              const auto noise = NoiseBytes(5000);
              bytes.resize(12);
              bytes.insert(bytes.end(), noise.begin(), noise.end());
              WriteFirstPad(bytes);
          }},
-        {"DataSizeBeyondTheFile", [] {
+        {"DataSizeBeyondTheFile",
+         [] {
              auto bytes = ValidWave();
              PutLittleEndian32(bytes, DataSizeOffset, 0x7ffffff0u);
              WriteFirstPad(bytes);
          }},
         {"NoSamples", [] { WriteFirstPad(EncodeMonoWave({}, 44100)); }},
-        {"UnknownFormatTag", [] {
+        {"UnknownFormatTag",
+         [] {
              auto bytes = ValidWave();
              bytes[FormatTagOffset] = 0x34;
              bytes[FormatTagOffset + 1] = 0x12;
@@ -94,11 +98,26 @@ const std::vector<BrokenFileCase>& BrokenFileCases() {
         {"DirectoryNamedLikeTheFile", [] { fs::create_directory("1.wav"); }},
         // Files SDL would decode, but which would play for 40 minutes or take
         // gigabytes to convert: the game refuses them before decoding.
-        {"RateOfOneHertz", [] { WriteFirstPad(EncodeMonoWave(SquareWave({1, 2400}), 1)); }},
-        {"RateJustUnderEightKilohertz", [] { WriteFirstPad(EncodeMonoWave(SquareWave({20, 4000}), 7999)); }},
-        {"RateOverTheMaximum", [] { WriteFirstPad(EncodeMonoWave(SquareWave({200, 4000}), 192001)); }},
-        {"NineChannels", [] { WriteFirstPad(EncodeWave({1, 9, 44100, 16}, NoiseBytes(9 * 2 * 4410))); }},
-        {"LongerThanTenSeconds", [] { WriteFirstPad(EncodeMonoWave(SquareWave({4, 8000 * 10 + 1}), 8000)); }},
+        {"RateOfOneHertz",
+         [] {
+             WriteFirstPad(EncodeMonoWave(SquareWave({1, 2400}), 1));
+         }},
+        {"RateJustUnderEightKilohertz",
+         [] {
+             WriteFirstPad(EncodeMonoWave(SquareWave({20, 4000}), 7999));
+         }},
+        {"RateOverTheMaximum",
+         [] {
+             WriteFirstPad(EncodeMonoWave(SquareWave({200, 4000}), 192001));
+         }},
+        {"NineChannels",
+         [] {
+             WriteFirstPad(EncodeWave({1, 9, 44100, 16}, NoiseBytes(9 * 2 * 4410)));
+         }},
+        {"LongerThanTenSeconds",
+         [] {
+             WriteFirstPad(EncodeMonoWave(SquareWave({4, 8000 * 10 + 1}), 8000));
+         }},
     };
     return cases;
 }

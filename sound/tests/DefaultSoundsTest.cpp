@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "sound/tests/AudioTestSupport.h"
 #include "sound/PadSounds.h"
 #include "sound/SoundFile.h"
+#include "sound/tests/AudioTestSupport.h"
 
 namespace pellamo::sound::testing {
 namespace {
@@ -51,7 +51,8 @@ DecodedSound Decode(const fs::path& path) {
 // Upward zero crossings per second: the pitch of a plain tone.
 double Pitch(const DecodedSound& sound) {
     int crossings = 0;
-    for (std::size_t i = 1; i < sound.samples.size(); ++i) crossings += sound.samples[i - 1] < 0 && sound.samples[i] >= 0;
+    for (std::size_t i = 1; i < sound.samples.size(); ++i)
+        crossings += sound.samples[i - 1] < 0 && sound.samples[i] >= 0;
     return crossings * double(sound.layout.freq) / double(sound.samples.size());
 }
 
@@ -73,7 +74,8 @@ TEST(DefaultSounds, AreShortMonoTonesWithoutClicksAndUpIsTheHighest) {
         pitches[direction] = Pitch(sound);
     }
     for (int a = 0; a < 4; ++a) {
-        for (int b = a + 1; b < 4; ++b) EXPECT_GT(std::abs(pitches[a] - pitches[b]), 0.05 * pitches[a]) << a << " " << b;
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_GT(std::abs(pitches[a] - pitches[b]), 0.05 * pitches[a]) << a << " " << b;
     }
     EXPECT_GT(pitches[0], std::max({pitches[1], pitches[2], pitches[3]}));
 }

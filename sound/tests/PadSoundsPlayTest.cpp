@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "sound/tests/AudioTestSupport.h"
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"
-#include "sound/tests/PadFileReads.h"
 #include "sound/PadSounds.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/tests/PadFileReads.h"
 
 namespace pellamo::sound::testing {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "sound/PadSounds.h"
 #include "sound/tests/AudioTestSupport.h"
 #include "sound/tests/PadFileReads.h"
-#include "sound/PadSounds.h"
 
 namespace pellamo::sound::testing {
 namespace {
@@ -30,8 +30,8 @@ SDL_Event MakeEvent(Uint32 type) {
 // those are not the test's business.
 std::vector<Uint32> QueuedEventTypes() {
     std::vector<SDL_Event> events(64);
-    const int count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT,
-                                     SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const int count =
+        SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     std::vector<Uint32> types;
     for (int i = 0; i < count; ++i) {
         if (events[i].type != SDL_AUDIODEVICEADDED) types.push_back(events[i].type);

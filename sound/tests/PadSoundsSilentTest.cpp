@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "sound/tests/AudioTestSupport.h"
 #include "sound/FallbackTone.h"
-#include "sound/tests/PadFileReads.h"
 #include "sound/PadSounds.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/tests/PadFileReads.h"
 
 namespace pellamo::sound::testing {
 namespace {
@@ -27,7 +27,11 @@ std::string PrintSilentCase(const ::testing::TestParamInfo<SilentCase>& info) { 
 
 const SilentCase SilentCases[] = {
     // Longer than the fallback tone, so waiting for the wrong one shows.
-    {"WaveFile", [] { WriteToneFile("1.wav", {50, 44100 * 2 / 5}); }, 400.0},
+    {"WaveFile",
+     [] {
+         WriteToneFile("1.wav", {50, 44100 * 2 / 5});
+     },
+     400.0},
     {"MissingFile", [] {}, FallbackToneMilliseconds},
     {"DirectoryNamedLikeTheFile", [] { std::filesystem::create_directory("1.wav"); }, FallbackToneMilliseconds},
 };

@@ -8,11 +8,11 @@
 #include <functional>
 #include <optional>
 
-#include "sound/tests/AudioTestSupport.h"
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"
-#include "sound/tests/PadFileReads.h"
 #include "sound/PadSounds.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/tests/PadFileReads.h"
 #include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {
@@ -41,20 +41,26 @@ const ChangeCase ChangeCases[] = {
     // Rewritten in place: same inode, same size, only the time and content differ.
     {"EditedInPlace", [] { WriteToneFile("1.wav", EditedTone); }, EditedTone, 1},
     // As `cp -p` does: new content, the old modification time put back.
-    {"EditedWithItsTimeKept", [] {
+    {"EditedWithItsTimeKept",
+     [] {
          const fs::file_time_type kept = fs::last_write_time("1.wav");
          WriteToneFile("1.wav", EditedTone);
          fs::last_write_time("1.wav", kept);
-     }, EditedTone, 1},
-    {"ReplacedByRename", [] {
+     },
+     EditedTone, 1},
+    {"ReplacedByRename",
+     [] {
          WriteToneFile("new.wav", EditedTone);
          fs::rename("new.wav", "1.wav");
-     }, EditedTone, 1},
+     },
+     EditedTone, 1},
     {"Deleted", [] { fs::remove("1.wav"); }, std::nullopt, 0},
-    {"ReplacedByDirectory", [] {
+    {"ReplacedByDirectory",
+     [] {
          fs::remove("1.wav");
          fs::create_directory("1.wav");
-     }, std::nullopt, 0},
+     },
+     std::nullopt, 0},
 };
 
 class FileChangedBetweenPlays : public DiskAudioTest, public ::testing::WithParamInterface<ChangeCase> {};

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "sound/tests/AudioTestSupport.h"
 #include "sound/PadSounds.h"
 #include "sound/SoundFile.h"
+#include "sound/tests/AudioTestSupport.h"
 #include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {

@@ -2,10 +2,10 @@
 // length converted to the device's stereo at 44100 Hz.
 #include <gtest/gtest.h>
 
-#include "sound/tests/AudioTestSupport.h"
 #include "sound/MixerFormat.h"
 #include "sound/SoundFile.h"
 #include "sound/WaveDecoding.h"
+#include "sound/tests/AudioTestSupport.h"
 #include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {
@@ -76,9 +76,7 @@ TEST(DecodeWave, CopiesMonoToBothChannels) {
 
 // Other rates are resampled once, so a file keeps its length and its pitch.
 TEST(DecodeWave, ResamplesOtherRatesToTheDeviceRate) {
-    const struct {
-        int rate;
-    } cases[] = {{22050}, {48000}, {8000}};
+    const struct { int rate; } cases[] = {{22050}, {48000}, {8000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
         const std::vector<std::int16_t> mono = SquareWave({c.rate / 200, c.rate / 2});  // half a second at 100 Hz
@@ -87,7 +85,8 @@ TEST(DecodeWave, ResamplesOtherRatesToTheDeviceRate) {
         const double frames = double(samples->size()) / MixerChannels;
         EXPECT_NEAR(frames, MixerRate / 2.0, MixerRate * 0.01);
         std::size_t upwardCrossings = 0;
-        for (std::size_t i = 2; i < samples->size(); i += 2) upwardCrossings += (*samples)[i - 2] < 0 && (*samples)[i] >= 0;
+        for (std::size_t i = 2; i < samples->size(); i += 2)
+            upwardCrossings += (*samples)[i - 2] < 0 && (*samples)[i] >= 0;
         EXPECT_NEAR(double(upwardCrossings), 50.0, 2.0);
     }
 }

@@ -91,7 +91,9 @@ TEST_P(DialogFrameTest, TheGameWindowKeepsItsSizeAndCanBeMovedAndClosed) {
 INSTANTIATE_TEST_SUITE_P(Managers, DialogFrameTest,
                          ::testing::Values(ManagerCase{"openbox", {"openbox", "--sm-disable"}, false},
                                            ManagerCase{"icewm", {"icewm"}, true}),
-                         [](const ::testing::TestParamInfo<ManagerCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ManagerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace pellamo::e2e

@@ -36,6 +36,8 @@ std::vector<ToneBurst> FindToneBursts(const std::vector<std::int16_t>& samples, 
                                       std::size_t quietFramesToEnd);
 
 // Whether a measured frequency or length lies within a fraction of the target.
-inline bool Within(double value, double target, double fraction) { return std::abs(value - target) <= target * fraction; }
+inline bool Within(double value, double target, double fraction) {
+    return std::abs(value - target) <= target * fraction;
+}
 
 }  // namespace pellamo::e2e

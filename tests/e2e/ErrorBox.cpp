@@ -7,12 +7,12 @@
 #include <climits>
 #include <memory>
 
+#include "tests/support/FileBytes.h"
+#include "tests/support/GameFolder.h"
 #include "tests/support/GameLayout.h"
 #include "window/toolkit/ErrorBox.h"
 #include "window/toolkit/LabelFont.h"
 #include "window/toolkit/MessageText.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/GameFolder.h"
 
 namespace pellamo::e2e {
 
@@ -49,9 +49,7 @@ bool ShowsText(const Screenshot& box, const std::string& text) {
     const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> drawn(
         toolkit::RenderMessageText(font.Get(), text, INT_MAX), SDL_FreeSurface);
     if (drawn->format->BitsPerPixel != 8) return false;
-    auto ink = [&](int x, int y) {
-        return static_cast<const Uint8*>(drawn->pixels)[y * drawn->pitch + x] != 0;
-    };
+    auto ink = [&](int x, int y) { return static_cast<const Uint8*>(drawn->pixels)[y * drawn->pitch + x] != 0; };
     const Rect& area = box.Area();
     const Rgb black{0, 0, 0}, white{255, 255, 255};
     for (int top = area.y; top + drawn->h <= area.y + area.height; ++top) {

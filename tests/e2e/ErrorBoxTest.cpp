@@ -42,7 +42,8 @@ protected:
         EXPECT_GT(StopRedPixels(shot), 300) << "no red stop sign";
         EXPECT_TRUE(ShowsText(shot, message)) << "the box does not show exactly: " << message;
         EXPECT_TRUE(Within(X().OnScreen(box), X().ScreenArea())) << "the box is not wholly on screen";
-        if (const char* folder = std::getenv("PELLAMO_E2E_SCREENSHOTS")) shot.WritePpm(fs::path(folder) / "error-box.ppm");
+        if (const char* folder = std::getenv("PELLAMO_E2E_SCREENSHOTS"))
+            shot.WritePpm(fs::path(folder) / "error-box.ppm");
     }
 
     // After the box at start-up: the window as designed, without records.
@@ -88,18 +89,17 @@ TEST_P(ErrorBoxCloses, AndTheWindowOpensAsDesigned) {
     ExpectDesignStateWindow();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachWay, ErrorBoxCloses,
-    ::testing::Values(CloseCase{"Return", [](XDriver& x, Window) { x.PressKey(XK_Return); }},
-                      CloseCase{"Space", [](XDriver& x, Window) { x.PressKey(XK_space); }},
-                      CloseCase{"Escape", [](XDriver& x, Window) { x.PressKey(XK_Escape); }},
-                      CloseCase{"ClickOnOk",
-                                [](XDriver& x, Window box) {
-                                    const Point ok = OkButtonMiddle(x.Geometry(box));
-                                    x.Click(box, ok.x, ok.y, Button1);
-                                }},
-                      CloseCase{"CloseBox", [](XDriver& x, Window box) { x.RequestClose(box); }}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachWay, ErrorBoxCloses,
+                         ::testing::Values(CloseCase{"Return", [](XDriver& x, Window) { x.PressKey(XK_Return); }},
+                                           CloseCase{"Space", [](XDriver& x, Window) { x.PressKey(XK_space); }},
+                                           CloseCase{"Escape", [](XDriver& x, Window) { x.PressKey(XK_Escape); }},
+                                           CloseCase{"ClickOnOk",
+                                                     [](XDriver& x, Window box) {
+                                                         const Point ok = OkButtonMiddle(x.Geometry(box));
+                                                         x.Click(box, ok.x, ok.y, Button1);
+                                                     }},
+                                           CloseCase{"CloseBox", [](XDriver& x, Window box) { x.RequestClose(box); }}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 class SignalWhileTheBoxIsUp : public ErrorBoxTest, public ::testing::WithParamInterface<int> {};
 
@@ -136,7 +136,8 @@ TEST_F(ErrorBoxTest, DuringPlayItShowsOverTheGameWindowWhichTakesNoInput) {
     ThePlayer().StartWithKey(XK_Return);
     const Playback playback = Watcher().ReadPlayback(LongWait);
     ASSERT_TRUE(playback.finished) << Describe(playback.notes);
-    ASSERT_TRUE(ThePlayer().AnswerAll(std::vector<Direction>(playback.notes.begin(), playback.notes.end() - 1), Hand::Keys));
+    ASSERT_TRUE(
+        ThePlayer().AnswerAll(std::vector<Direction>(playback.notes.begin(), playback.notes.end() - 1), Hand::Keys));
     X().PressKey(Pad(playback.notes.back()).keysym);
     const auto box = WaitForErrorBox(X(), LongWait);
     ASSERT_TRUE(box) << "no error box for the failed save; stderr: " << Errors();

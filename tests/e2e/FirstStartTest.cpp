@@ -33,9 +33,9 @@ TEST_F(GameTest, FirstStartInAnEmptyFolderCreatesBothRecordsAndShowsTheTitleScre
         const char* what;
         Rect area;
     };
-    for (const LabelCheck& label : {LabelCheck{"Best:", BestWordLabel}, LabelCheck{"Lv.0", BestLevelLabel},
-                                    LabelCheck{"speed 3", SpeedNumberLabel}, LabelCheck{"△", SlowerButton},
-                                    LabelCheck{"▽", FasterButton}})
+    for (const LabelCheck& label :
+         {LabelCheck{"Best:", BestWordLabel}, LabelCheck{"Lv.0", BestLevelLabel},
+          LabelCheck{"speed 3", SpeedNumberLabel}, LabelCheck{"△", SlowerButton}, LabelCheck{"▽", FasterButton}})
         EXPECT_GT(shot.Count(label.area, IsPurplish), 0) << "no purple text where " << label.what << " belongs";
     EXPECT_GT(shot.DistinctColours(StartPicture), 2) << "the START picture is missing";
 }

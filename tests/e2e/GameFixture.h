@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/GameProcess.h"
 #include "tests/e2e/PadWatcher.h"
 #include "tests/e2e/Player.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/XDriver.h"
 #include "tests/support/XvfbSession.h"
 

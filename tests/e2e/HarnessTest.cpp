@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "tests/support/GameLayout.h"
 #include "tests/e2e/PadWatcher.h"
+#include "tests/support/GameLayout.h"
 #include "tests/support/Polling.h"
 #include "tests/support/XDriver.h"
 #include "tests/support/XvfbSession.h"

@@ -24,7 +24,7 @@ constexpr int ScreenWidth = 640, ScreenHeight = 480;
 constexpr Rgb FramePurple = {94, 41, 228};
 constexpr Rect SlowerLabel = {SlowerButton.x, SlowerButton.y, 0, 0};  // "△", Label6
 constexpr Rect FasterLabel = {FasterButton.x, FasterButton.y, 0, 0};  // "▽", Label7
-constexpr Rect BestLabelArea = BestWordLabel;  // "Best:", Label4, with room around its text
+constexpr Rect BestLabelArea = BestWordLabel;                         // "Best:", Label4, with room around its text
 
 struct DesktopCase {
     const char* name;
@@ -103,9 +103,7 @@ protected:
     }
 
     // The fastest tempo, so that rounds play back quickly.
-    void StartFast() {
-        std::ofstream(folder_.Work() / "speed.bin", std::ios::binary).write("\0\0\0", 3);
-    }
+    void StartFast() { std::ofstream(folder_.Work() / "speed.bin", std::ios::binary).write("\0\0\0", 3); }
 
     // Starts the game on this desktop and waits for its window, painted, at
     // 145 x scale; false (and a failure) when it does not come.
@@ -299,9 +297,9 @@ TEST_P(ScaledGame, PressesLandRightAtTheEdgesOfWhatIsDrawn) {
 
     for (Direction direction : AllDirections) {
         const Rect area = Scaled(Pad(direction).area);
-        for (const auto& [px, py, corner] : {std::tuple{area.x, area.y, "top-left"},
-                                             std::tuple{area.x + area.width - 1, area.y + area.height - 1,
-                                                        "bottom-right"}}) {
+        for (const auto& [px, py, corner] :
+             {std::tuple{area.x, area.y, "top-left"},
+              std::tuple{area.x + area.width - 1, area.y + area.height - 1, "bottom-right"}}) {
             SCOPED_TRACE(std::string(Name(direction)) + " " + corner);
             ASSERT_TRUE(InPlayersTurn()) << "no round reached the player's turn";
             watcher_->TakeNotes();

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "tests/support/GameLayout.h"
 #include "tests/e2e/PadWatcher.h"
+#include "tests/support/GameLayout.h"
 #include "tests/support/XDriver.h"
 
 namespace pellamo::e2e {

@@ -52,8 +52,7 @@ bool ReadOnlyFolder::TryReadOnlyMount() {
         return false;
     }
     mounted_ = true;
-    if (::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0 ||
-        CanCreateFileAs(folder_)) {
+    if (::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0 || CanCreateFileAs(folder_)) {
         description_ = "read-only remount did not hold";
         ::umount2(folder_.c_str(), MNT_DETACH);
         mounted_ = false;
@@ -73,9 +72,11 @@ bool ReadOnlyFolder::TryNobody() {
     // nobody must reach the folder through the test's 0700 temp folder.
     std::error_code error;
     LetThrough(folder_.parent_path());
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                 std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec, error);
+    std::filesystem::permissions(folder_,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 error);
     if (error || ::chown(runtimeFolder_.c_str(), nobody->uid, nobody->gid) != 0 || CanCreateFileAs(folder_, nobody)) {
         description_ += "; a 0555 folder was still writable for nobody";
         return false;

@@ -17,9 +17,7 @@ long long ModifiedAt(const std::filesystem::path& file) {
     return info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
 }
 
-Direction AnyOtherThan(Direction direction) {
-    return direction == Direction::Up ? Direction::Down : Direction::Up;
-}
+Direction AnyOtherThan(Direction direction) { return direction == Direction::Up ? Direction::Down : Direction::Up; }
 
 TEST_F(GameTest, WinsLevelZeroByKeysThenLevelOneByClicksAndRecordsTheNewBest) {
     StartGame();
@@ -41,7 +39,11 @@ TEST_F(GameTest, WinsLevelZeroByKeysThenLevelOneByClicksAndRecordsTheNewBest) {
     ASSERT_EQ(levelOne.notes.size(), 3u) << Describe(levelOne.notes);
     ASSERT_TRUE(ThePlayer().AnswerAll(levelOne.notes, Hand::Clicks));
     EXPECT_TRUE(WaitForTitle("Lv.1 成功")) << "title: " << Title();
-    EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(record) == Bytes{1, 0, 0}; }, LongWait))
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            return ReadBytesIfAny(record) == Bytes{1, 0, 0};
+        },
+        LongWait))
         << "a level-1 win beats best 0 and is written as 01 00 00";
 }
 

@@ -17,8 +17,8 @@ TEST_F(GameTest, ASecondCopyLeavesQuietlyAndANewOneStartsOnceTheFirstHasClosed) 
     GameProcess second(secondLaunch);
     const auto secondExit = second.WaitForExit(LongWait);
     ASSERT_TRUE(secondExit) << "the second copy kept running";
-    EXPECT_TRUE(secondExit->exited && secondExit->code == 0)
-        << secondExit->Describe() << "; stderr:\n" << ReadText(secondLaunch.stderrFile);
+    EXPECT_TRUE(secondExit->exited && secondExit->code == 0) << secondExit->Describe() << "; stderr:\n"
+                                                             << ReadText(secondLaunch.stderrFile);
     EXPECT_EQ(X().TopLevelMapsSinceWatch(), 0) << "the second copy showed a window";
 
     // The first copy plays on.
@@ -31,8 +31,8 @@ TEST_F(GameTest, ASecondCopyLeavesQuietlyAndANewOneStartsOnceTheFirstHasClosed) 
     X().RequestClose(GameWindow());
     const auto firstExit = game_->WaitForExit(LongWait);
     ASSERT_TRUE(firstExit) << "the close request did not end the game";
-    EXPECT_TRUE(firstExit->exited && firstExit->code == 0)
-        << firstExit->Describe() << "; stderr:\n" << ReadText(folder_.File("stderr.txt"));
+    EXPECT_TRUE(firstExit->exited && firstExit->code == 0) << firstExit->Describe() << "; stderr:\n"
+                                                           << ReadText(folder_.File("stderr.txt"));
 
     GameLaunch thirdLaunch = LaunchSettings();
     thirdLaunch.stderrFile = folder_.File("third-stderr.txt");

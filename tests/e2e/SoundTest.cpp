@@ -10,10 +10,10 @@
 #include <cmath>
 #include <optional>
 
-#include "tests/e2e/DiskAudio.h"
 #include "sound/FallbackTone.h"
-#include "tests/e2e/GameFixture.h"
 #include "sound/MixerFormat.h"
+#include "tests/e2e/DiskAudio.h"
+#include "tests/e2e/GameFixture.h"
 #include "tests/e2e/WavFile.h"
 
 namespace pellamo::e2e {
@@ -48,7 +48,8 @@ protected:
     void WriteSounds(std::optional<Direction> missing) {
         for (Direction direction : AllDirections)
             if (direction != missing)
-                WriteToneWav(folder_.Work() / Pad(direction).soundFile, PadToneHz[static_cast<std::size_t>(Index(direction))]);
+                WriteToneWav(folder_.Work() / Pad(direction).soundFile,
+                             PadToneHz[static_cast<std::size_t>(Index(direction))]);
     }
 };
 
@@ -91,7 +92,8 @@ TEST_P(SoundTest, EveryNoteAndAnswerSoundsItsPadWithSilenceBetweenNotes) {
                      " Hz for " + std::to_string(seconds) + " s");
         if (expected[i] == soundCase.missingFile) {
             EXPECT_TRUE(Within(heard, sound::FallbackToneHertz, 0.05)) << "not the fallback tone";
-            EXPECT_TRUE(Within(seconds, sound::FallbackToneMilliseconds / 1000.0, 0.10)) << "not the fallback tone's length";
+            EXPECT_TRUE(Within(seconds, sound::FallbackToneMilliseconds / 1000.0, 0.10))
+                << "not the fallback tone's length";
         } else {
             EXPECT_TRUE(Within(heard, PadToneHz[static_cast<std::size_t>(Index(expected[i]))], 0.05));
             EXPECT_TRUE(Within(seconds, ToneSeconds, 0.03)) << "not the whole file";

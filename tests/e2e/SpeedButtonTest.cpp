@@ -59,8 +59,7 @@ TEST_F(SpeedButtonTest, LeftClickStepsTheSpeedAndOtherButtonsChangeNothing) {
     ASSERT_TRUE(StartAtDefaultSpeed());
     const Screenshot atThree = X().Capture(GameWindow());
 
-    Play({{SpeedButton::Slower, Button3, 3}, {SpeedButton::Faster, Button3, 3}, {SpeedButton::Slower, Button1, 4}},
-         3);
+    Play({{SpeedButton::Slower, Button3, 3}, {SpeedButton::Faster, Button3, 3}, {SpeedButton::Slower, Button1, 4}}, 3);
     EXPECT_TRUE(PollUntil([&] { return !X().Capture(GameWindow()).SameArea(atThree, SpeedNumberLabel); }, ShortWait))
         << "the speed label still shows the old number";
 

@@ -10,8 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -32,9 +32,7 @@ using namespace testsupport;
 // The stop sign's disc; nothing else on weston's finished desktop is this red.
 bool IsStopRed(Rgb c) { return c.r > 180 && c.g < 80 && c.b < 80; }
 
-bool IsDesktopGrey(Rgb c) {
-    return c.r > 60 && c.r < 220 && std::abs(c.r - c.g) < 24 && std::abs(c.g - c.b) < 24;
-}
+bool IsDesktopGrey(Rgb c) { return c.r > 60 && c.r < 220 && std::abs(c.r - c.g) < 24 && std::abs(c.g - c.b) < 24; }
 
 std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -50,8 +48,8 @@ protected:
         std::filesystem::create_directories(folder_.Runtime());
         std::filesystem::permissions(folder_.Runtime(), std::filesystem::perms::owner_all);
         try {
-            weston_ = std::make_unique<WestonSession>(xvfb_.DisplayName(), folder_.Runtime(),
-                                                      folder_.File("weston.log"));
+            weston_ =
+                std::make_unique<WestonSession>(xvfb_.DisplayName(), folder_.Runtime(), folder_.File("weston.log"));
         } catch (const std::exception& error) {
             FAIL() << error.what();
         }

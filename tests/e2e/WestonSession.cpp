@@ -59,14 +59,14 @@ WestonSession::WestonSession(const std::string& xDisplay, const std::filesystem:
         ::unsetenv("WAYLAND_DISPLAY");
         const std::string socket = std::string("--socket=") + SocketName;
         // Never idle: a locked or blanked output would hide the windows.
-        ::execlp("weston", "weston", "--backend=x11-backend.so", socket.c_str(), "--idle-time=0",
-                 "--width=480", "--height=360", static_cast<char*>(nullptr));
+        ::execlp("weston", "weston", "--backend=x11-backend.so", socket.c_str(), "--idle-time=0", "--width=480",
+                 "--height=360", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     const std::filesystem::path socketPath = runtimeFolder / SocketName;
     int status = 0;
-    const bool up = PollUntil(
-        [&] { return ::waitpid(pid_, &status, WNOHANG) == 0 ? Accepts(socketPath) : true; }, LongWait);
+    const bool up =
+        PollUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == 0 ? Accepts(socketPath) : true; }, LongWait);
     if (!up || ::waitpid(pid_, &status, WNOHANG) != 0) {
         Stop();
         throw std::runtime_error("weston did not start: " + Tail(logFile));

@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "tests/hardening/BadSoundFiles.h"
-#include "tests/e2e/DiskAudio.h"
 #include "sound/FallbackTone.h"
-#include "tests/hardening/HardeningFixture.h"
 #include "sound/MixerFormat.h"
+#include "tests/e2e/DiskAudio.h"
 #include "tests/e2e/WavFile.h"
+#include "tests/hardening/BadSoundFiles.h"
+#include "tests/hardening/HardeningFixture.h"
 
 namespace pellamo::hardening {
 namespace {
@@ -91,19 +91,15 @@ TEST_P(BadSoundFiles, EveryNoteAndAnswerSoundsTheFallbackTone) {
 
 INSTANTIATE_TEST_SUITE_P(
     PadFiles, BadSoundFiles,
-    ::testing::Values(BadSoundCase{"Empty", WriteEmptyFile},
-                      BadSoundCase{"Truncated", WriteTruncatedWave},
-                      BadSoundCase{"Garbage", WriteGarbage},
-                      BadSoundCase{"HugeDeclaredSize", WriteHugeDeclaredSize},
+    ::testing::Values(BadSoundCase{"Empty", WriteEmptyFile}, BadSoundCase{"Truncated", WriteTruncatedWave},
+                      BadSoundCase{"Garbage", WriteGarbage}, BadSoundCase{"HugeDeclaredSize", WriteHugeDeclaredSize},
                       BadSoundCase{"UnsupportedEncoding", WriteUnsupportedEncoding},
                       BadSoundCase{"ZeroChannelsAndRate", WriteZeroChannelsAndRate},
-                      BadSoundCase{"Folder", MakeFolderInstead},
-                      BadSoundCase{"OneHertzRate", WriteOneHertzRate},
+                      BadSoundCase{"Folder", MakeFolderInstead}, BadSoundCase{"OneHertzRate", WriteOneHertzRate},
                       BadSoundCase{"NineChannels", WriteNineChannels},
                       BadSoundCase{"LongerThanTenSeconds", WriteLongerThanTenSeconds},
                       BadSoundCase{"RemovedBetweenPlays",
-                                   [](const std::filesystem::path& file) { WriteToneWav(file, GoodToneHz); },
-                                   true}),
+                                   [](const std::filesystem::path& file) { WriteToneWav(file, GoodToneHz); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

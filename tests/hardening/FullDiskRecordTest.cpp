@@ -6,9 +6,9 @@
 
 #include <functional>
 
+#include "records/Records.h"
 #include "tests/hardening/FullDisk.h"
 #include "tests/hardening/RecordBytes.h"
-#include "records/Records.h"
 #include "tests/support/GameFolder.h"
 
 namespace pellamo::hardening {
@@ -62,17 +62,16 @@ TEST_P(FullDiskMissingRecord, FailsWithoutLeavingAnEmptyRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, FullDiskMissingRecord,
-    ::testing::Values(
-        MissingRecordCase{"SaveBest", records::BestFileName,
-                          [](const fs::path& folder) { records::SaveBest(7, folder); }},
-        MissingRecordCase{"SaveSpeed", records::SpeedFileName,
-                          [](const fs::path& folder) { records::SaveSpeed(5, folder); }},
-        MissingRecordCase{"LoadCreatingSpeed", records::SpeedFileName,
-                          [](const fs::path& folder) {
-                              std::int16_t best = 0;
-                              std::uint8_t speed = 0;
-                              records::LoadRecords(best, speed, folder);
-                          }}),
+    ::testing::Values(MissingRecordCase{"SaveBest", records::BestFileName,
+                                        [](const fs::path& folder) { records::SaveBest(7, folder); }},
+                      MissingRecordCase{"SaveSpeed", records::SpeedFileName,
+                                        [](const fs::path& folder) { records::SaveSpeed(5, folder); }},
+                      MissingRecordCase{"LoadCreatingSpeed", records::SpeedFileName,
+                                        [](const fs::path& folder) {
+                                            std::int16_t best = 0;
+                                            std::uint8_t speed = 0;
+                                            records::LoadRecords(best, speed, folder);
+                                        }}),
     [](const ::testing::TestParamInfo<MissingRecordCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

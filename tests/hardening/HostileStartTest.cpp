@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "tests/hardening/HardeningFixture.h"
-#include "tests/support/LaunchAs.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/LaunchAs.h"
 
 namespace pellamo::hardening {
 namespace {
@@ -144,14 +144,15 @@ TEST_P(NoDisplay, SaysSoAndEndsBeforeTouchingRecordsOrTheLock) {
     EXPECT_TRUE(WaitForGameWindow()) << "stderr:\n" << ReadText(StderrFile());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, NoDisplay,
-    ::testing::Values(NoDisplayCase{"Unset", nullptr, "Pellamo: cannot open a display: neither DISPLAY nor "
-                                                      "WAYLAND_DISPLAY is set"},
-                      // Far above the numbers the tests' own X servers take.
-                      NoDisplayCase{"NoServer", ":60999", "Pellamo: cannot open a display: no X server or "
-                                                          "Wayland compositor answers at DISPLAY=:60999"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, NoDisplay,
+                         ::testing::Values(NoDisplayCase{"Unset", nullptr,
+                                                         "Pellamo: cannot open a display: neither DISPLAY nor "
+                                                         "WAYLAND_DISPLAY is set"},
+                                           // Far above the numbers the tests' own X servers take.
+                                           NoDisplayCase{"NoServer", ":60999",
+                                                         "Pellamo: cannot open a display: no X server or "
+                                                         "Wayland compositor answers at DISPLAY=:60999"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellamo::hardening

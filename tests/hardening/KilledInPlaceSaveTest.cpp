@@ -10,9 +10,9 @@
 
 #include <optional>
 
-#include "tests/hardening/RecordBytes.h"
 #include "records/RecordLayout.h"
 #include "records/Records.h"
+#include "tests/hardening/RecordBytes.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/KillLoop.h"
 #include "tests/support/Nobody.h"
@@ -78,11 +78,10 @@ TEST(KilledInPlaceSave, BothRecordsStayWholeWithTheOldOrTheNewValue) {
     };
     saver.checkAfterKill = [&](int iteration) {
         SCOPED_TRACE(::testing::Message() << "iteration " << iteration);
-        EXPECT_TRUE(OneOf(testsupport::ReadBytesIfAny(recFile), records::EncodeBest(BestA),
-                          records::EncodeBest(BestB)))
+        EXPECT_TRUE(OneOf(testsupport::ReadBytesIfAny(recFile), records::EncodeBest(BestA), records::EncodeBest(BestB)))
             << "rec.bin holds " << testsupport::DescribeFile(recFile);
-        EXPECT_TRUE(OneOf(testsupport::ReadBytesIfAny(speedFile), records::EncodeSpeed(SpeedA),
-                          records::EncodeSpeed(SpeedB)))
+        EXPECT_TRUE(
+            OneOf(testsupport::ReadBytesIfAny(speedFile), records::EncodeSpeed(SpeedA), records::EncodeSpeed(SpeedB)))
             << "speed.bin holds " << testsupport::DescribeFile(speedFile);
         return !HasFailure();
     };

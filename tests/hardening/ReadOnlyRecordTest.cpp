@@ -11,8 +11,8 @@
 
 #include "tests/e2e/ErrorBox.h"
 #include "tests/hardening/HardeningFixture.h"
-#include "tests/support/LaunchAs.h"
 #include "tests/hardening/RecordBytes.h"
+#include "tests/support/LaunchAs.h"
 
 namespace pellamo::hardening {
 namespace {
@@ -30,8 +30,7 @@ TEST_F(ReadOnlyRecordGame, ABeatenBestLeavesTheReadOnlyRecordAsItIs) {
     GiveTo(folder_.Work(), *nobody);
     GiveTo(folder_.Runtime(), *nobody);  // for the game's lock file
     WriteBytes(RecFile(), BestMinusOne);
-    std::filesystem::permissions(RecFile(), std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::group_read |
+    std::filesystem::permissions(RecFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                 std::filesystem::perms::others_read);
     WriteBytes(SpeedFile(), SpeedThree);
     GiveTo(SpeedFile(), *nobody);

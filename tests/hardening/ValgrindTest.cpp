@@ -27,8 +27,8 @@ protected:
         out << "#!/bin/sh\n"
             << "exec " << PELLAMO_VALGRIND << " --error-exitcode=99 --leak-check=full"
             << " --errors-for-leak-kinds=definite --num-callers=30 --child-silent-after-fork=yes"
-            << " --suppressions=" << PELLAMO_VALGRIND_SUPPRESSIONS
-            << " --log-file=" << folder_.Root().string() << "/valgrind-%p.log " << PELLAMO_BINARY << '\n';
+            << " --suppressions=" << PELLAMO_VALGRIND_SUPPRESSIONS << " --log-file=" << folder_.Root().string()
+            << "/valgrind-%p.log " << PELLAMO_BINARY << '\n';
         out.close();
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         return script;

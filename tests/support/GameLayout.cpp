@@ -4,10 +4,14 @@ namespace pellamo::testsupport {
 
 const char* Name(Direction direction) {
     switch (direction) {
-        case Direction::Up: return "Up";
-        case Direction::Right: return "Right";
-        case Direction::Down: return "Down";
-        case Direction::Left: return "Left";
+        case Direction::Up:
+            return "Up";
+        case Direction::Right:
+            return "Right";
+        case Direction::Down:
+            return "Down";
+        case Direction::Left:
+            return "Left";
     }
     return "?";
 }

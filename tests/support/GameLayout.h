@@ -22,9 +22,7 @@ inline constexpr std::array<Direction, 4> AllDirections = {Direction::Up, Direct
 inline constexpr int Index(Direction direction) { return static_cast<int>(direction); }
 const char* Name(Direction direction);
 
-inline constexpr Rect AreaOf(const layout::Place& place) {
-    return {place.Left, place.Top, place.Width, place.Height};
-}
+inline constexpr Rect AreaOf(const layout::Place& place) { return {place.Left, place.Top, place.Width, place.Height}; }
 
 struct PadPlace {
     Rect area;

@@ -23,8 +23,8 @@ namespace {
 
 // Variables that would let the test runner's own session leak into the game.
 const std::set<std::string> VariablesNeverInherited = {
-    "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER",
-    "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "XAUTHORITY", "GDK_SCALE"};
+    "DISPLAY",           "WAYLAND_DISPLAY",    "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
+    "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "XAUTHORITY",      "GDK_SCALE"};
 
 std::vector<std::string> BuildEnvironment(const std::map<std::string, std::string>& wanted) {
     std::vector<std::string> result;

@@ -17,8 +17,7 @@ inline constexpr auto PollInterval = 4ms;
 
 // Calls condition() until it returns true or the timeout has passed; true when it held.
 template <typename Condition>
-bool PollUntil(Condition condition, Clock::duration timeout,
-               Clock::duration interval = PollInterval) {
+bool PollUntil(Condition condition, Clock::duration timeout, Clock::duration interval = PollInterval) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         if (condition()) return true;

@@ -12,7 +12,8 @@ Rgb Screenshot::At(int x, int y) const {
     const int column = x - area_.x;
     const int row = y - area_.y;
     if (column < 0 || row < 0 || column >= area_.width || row >= area_.height) return {};
-    return pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(area_.width) + static_cast<std::size_t>(column)];
+    return pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(area_.width) +
+                   static_cast<std::size_t>(column)];
 }
 
 int Screenshot::Count(const Rect& area, const std::function<bool(Rgb)>& test) const {
@@ -42,7 +43,8 @@ bool Screenshot::SameArea(const Screenshot& other, const Rect& area) const {
 bool Screenshot::WritePpm(const std::filesystem::path& file) const {
     std::ofstream out(file, std::ios::binary);
     out << "P6\n" << area_.width << ' ' << area_.height << "\n255\n";
-    for (const Rgb& pixel : pixels_) out.put(static_cast<char>(pixel.r)).put(static_cast<char>(pixel.g)).put(static_cast<char>(pixel.b));
+    for (const Rgb& pixel : pixels_)
+        out.put(static_cast<char>(pixel.r)).put(static_cast<char>(pixel.g)).put(static_cast<char>(pixel.b));
     return static_cast<bool>(out);
 }
 

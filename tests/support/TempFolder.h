@@ -42,7 +42,8 @@ private:
 // object, for code that reads and writes files by bare name.
 class TempWorkingFolder {
 public:
-    explicit TempWorkingFolder(const std::string& prefix = "pellamo-test") : folder_(prefix), working_(folder_.Path()) {}
+    explicit TempWorkingFolder(const std::string& prefix = "pellamo-test")
+        : folder_(prefix), working_(folder_.Path()) {}
     const std::filesystem::path& Path() const { return folder_.Path(); }
 
 private:

@@ -25,8 +25,8 @@ std::string ReadUtf8Property(Display* display, Window window, Atom property, Ato
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType,
-                                          &format, &count, &after, &data);
+    const int status = XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format, &count,
+                                          &after, &data);
     std::string text;
     if (status == Success && data != nullptr && actualType == type && format == 8)
         text.assign(reinterpret_cast<char*>(data), count);

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "window/toolkit/ErrorBox.h"
 #include "sound/tools/WaveWriter.h"
+#include "window/toolkit/ErrorBox.h"
 
 namespace pellamo::testing {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "window/toolkit/Application.h"
-#include "window/Layout.h"
 #include "sound/PadSounds.h"
+#include "window/Layout.h"
 #include "window/TForm1.h"
+#include "window/toolkit/Application.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::testing {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "window/tests/FormFixture.h"
-#include "window/toolkit/Keys.h"
 #include "game/Round.h"
 #include "game/Tempo.h"
+#include "window/tests/FormFixture.h"
+#include "window/toolkit/Keys.h"
 
 namespace pellamo::testing {
 namespace {
@@ -18,8 +18,7 @@ using toolkit::RightButton;
 
 bool TitleScreenShows(TForm1& f) {
     return f.Image1.Visible() && !f.Label1.Visible() && !f.Label2.Visible() && !f.Label3.Visible() &&
-           f.Label4.Visible() && f.Label5.Visible() && f.Label6.Visible() && f.Label7.Visible() &&
-           f.Label8.Visible();
+           f.Label4.Visible() && f.Label5.Visible() && f.Label6.Visible() && f.Label7.Visible() && f.Label8.Visible();
 }
 
 bool RoundScreenShows(TForm1& f) {
@@ -233,22 +232,21 @@ TEST_P(KeyBindingTest, KeyActsOnlyWhereBound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyBindingTest,
-    ::testing::Values(KeyCase{"EnterStarts", Idle, SDLK_RETURN, KMOD_NONE, Listen},
-                      KeyCase{"KeypadEnterStarts", Idle, SDLK_KP_ENTER, KMOD_NONE, Listen},
-                      KeyCase{"SpaceStarts", Idle, SDLK_SPACE, KMOD_NONE, Listen},
-                      KeyCase{"CtrlSpaceStarts", Idle, SDLK_SPACE, KMOD_LCTRL, Listen},
-                      KeyCase{"ArrowOnTitleDoesNothing", Idle, SDLK_UP, KMOD_NONE, Idle},
-                      KeyCase{"LetterDoesNothing", Idle, SDLK_a, KMOD_NONE, Idle},
-                      KeyCase{"UpAnswers", Play, SDLK_UP, KMOD_NONE, Judge},
-                      KeyCase{"RightAnswers", Play, SDLK_RIGHT, KMOD_NONE, Judge},
-                      KeyCase{"DownAnswers", Play, SDLK_DOWN, KMOD_NONE, Judge},
-                      KeyCase{"ShiftLeftAnswers", Play, SDLK_LEFT, KMOD_LSHIFT, Judge},
-                      KeyCase{"AltUpAnswers", Play, SDLK_UP, KMOD_LALT, Judge},
-                      KeyCase{"EnterInRoundDoesNothing", Play, SDLK_RETURN, KMOD_NONE, Play},
-                      KeyCase{"EscapeDoesNothing", Play, SDLK_ESCAPE, KMOD_NONE, Play}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyBindingTest,
+                         ::testing::Values(KeyCase{"EnterStarts", Idle, SDLK_RETURN, KMOD_NONE, Listen},
+                                           KeyCase{"KeypadEnterStarts", Idle, SDLK_KP_ENTER, KMOD_NONE, Listen},
+                                           KeyCase{"SpaceStarts", Idle, SDLK_SPACE, KMOD_NONE, Listen},
+                                           KeyCase{"CtrlSpaceStarts", Idle, SDLK_SPACE, KMOD_LCTRL, Listen},
+                                           KeyCase{"ArrowOnTitleDoesNothing", Idle, SDLK_UP, KMOD_NONE, Idle},
+                                           KeyCase{"LetterDoesNothing", Idle, SDLK_a, KMOD_NONE, Idle},
+                                           KeyCase{"UpAnswers", Play, SDLK_UP, KMOD_NONE, Judge},
+                                           KeyCase{"RightAnswers", Play, SDLK_RIGHT, KMOD_NONE, Judge},
+                                           KeyCase{"DownAnswers", Play, SDLK_DOWN, KMOD_NONE, Judge},
+                                           KeyCase{"ShiftLeftAnswers", Play, SDLK_LEFT, KMOD_LSHIFT, Judge},
+                                           KeyCase{"AltUpAnswers", Play, SDLK_UP, KMOD_LALT, Judge},
+                                           KeyCase{"EnterInRoundDoesNothing", Play, SDLK_RETURN, KMOD_NONE, Play},
+                                           KeyCase{"EscapeDoesNothing", Play, SDLK_ESCAPE, KMOD_NONE, Play}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TForm1Test, KeysDuringPlaybackAndJudgementAreIgnored) {
     TForm1& f = Form();

@@ -15,8 +15,7 @@
 
 namespace pellamo::toolkit {
 
-Application::Application()
-{
+Application::Application() {
     // The kernel may otherwise wake this thread up to 50 us late, or 0.1 % of
     // a long wait late, which shows up directly as timer lateness.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -54,20 +53,15 @@ Application::Application()
     SDL_StopTextInput();
 }
 
-Application::~Application()
-{
+Application::~Application() {
     labelFonts_.clear();
     messageFonts_.clear();
     SDL_Quit();
 }
 
-void Application::SetTitle(std::string_view title)
-{
-    title_.assign(title);
-}
+void Application::SetTitle(std::string_view title) { title_.assign(title); }
 
-TTF_Font* Application::LabelFont(int scale)
-{
+TTF_Font* Application::LabelFont(int scale) {
     auto& font = labelFonts_[scale];
     if (!font) {
         font = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_BOLD, LabelFontPixels * scale);
@@ -75,8 +69,7 @@ TTF_Font* Application::LabelFont(int scale)
     return font->Get();
 }
 
-TTF_Font* Application::MessageFont(int scale)
-{
+TTF_Font* Application::MessageFont(int scale) {
     auto& font = messageFonts_[scale];
     if (!font) {
         font = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_NORMAL, LabelFontPixels * scale);
@@ -84,8 +77,7 @@ TTF_Font* Application::MessageFont(int scale)
     return font->Get();
 }
 
-const DesktopScaleHints& Application::ScaleHints(SDL_Window* window)
-{
+const DesktopScaleHints& Application::ScaleHints(SDL_Window* window) {
     if (scaleHints_) {
         return *scaleHints_;
     }
@@ -107,8 +99,7 @@ const DesktopScaleHints& Application::ScaleHints(SDL_Window* window)
 }
 
 template <class Handler>
-void Application::Guarded(Handler&& handler)
-{
+void Application::Guarded(Handler&& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
@@ -116,8 +107,7 @@ void Application::Guarded(Handler&& handler)
     }
 }
 
-void Application::Run(Form& mainForm)
-{
+void Application::Run(Form& mainForm) {
     mainForm_ = &mainForm;
     if (!mainForm.Shown()) {
         Guarded([&] { mainForm.Show(); });
@@ -135,51 +125,48 @@ void Application::Run(Form& mainForm)
     }
 }
 
-void Application::HandleEvent(const SDL_Event& event)
-{
+void Application::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        terminated_ = true;
-        return;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            if (MainFormOf(event.window.windowID) != nullptr) {
-                terminated_ = true;
-            }
+        case SDL_QUIT:
+            terminated_ = true;
             return;
-        }
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                if (MainFormOf(event.window.windowID) != nullptr) {
+                    terminated_ = true;
+                }
+                return;
+            }
+            break;
+        default:
+            break;
     }
 
     std::uint32_t windowId = 0;
     switch (event.type) {
-    case SDL_WINDOWEVENT:
-        windowId = event.window.windowID;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        windowId = event.button.windowID;
-        break;
-    case SDL_KEYDOWN:
-        windowId = event.key.windowID;
-        break;
-    default:
-        return;
+        case SDL_WINDOWEVENT:
+            windowId = event.window.windowID;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            windowId = event.button.windowID;
+            break;
+        case SDL_KEYDOWN:
+            windowId = event.key.windowID;
+            break;
+        default:
+            return;
     }
     if (Form* form = MainFormOf(windowId)) {
         Guarded([&] { form->HandleEvent(event); });
     }
 }
 
-Form* Application::MainFormOf(std::uint32_t windowId) const
-{
+Form* Application::MainFormOf(std::uint32_t windowId) const {
     return mainForm_ != nullptr && SDL_GetWindowID(mainForm_->Window()) == windowId ? mainForm_ : nullptr;
 }
 
-std::optional<Application::Clock::time_point> Application::NearestDeadline() const
-{
+std::optional<Application::Clock::time_point> Application::NearestDeadline() const {
     std::optional<Clock::time_point> nearest;
     if (mainForm_ == nullptr) {
         return nearest;
@@ -195,8 +182,7 @@ std::optional<Application::Clock::time_point> Application::NearestDeadline() con
 // Fires due timers earliest deadline first. The search starts over after each
 // handler because a handler may enable, disable or re-time any timer; the pass
 // number keeps a timer from firing twice in one pass.
-void Application::FireDueTimers()
-{
+void Application::FireDueTimers() {
     const Clock::time_point now = Clock::now();
     ++timerPass_;
     while (!terminated_ && mainForm_ != nullptr) {
@@ -215,8 +201,7 @@ void Application::FireDueTimers()
     }
 }
 
-void Application::RepaintChangedForms()
-{
+void Application::RepaintChangedForms() {
     if (mainForm_ != nullptr && mainForm_->NeedsRepaint() && mainForm_->Shown()) {
         Guarded([&] { mainForm_->Repaint(); });
     }

@@ -8,8 +8,7 @@
 
 namespace pellamo::toolkit {
 
-SDL_Surface* DecodeBmpSurface(const unsigned char* data, std::size_t size)
-{
+SDL_Surface* DecodeBmpSurface(const unsigned char* data, std::size_t size) {
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
         throw std::runtime_error("Could not decode the picture: no BMP data");
     }
@@ -24,8 +23,7 @@ SDL_Surface* DecodeBmpSurface(const unsigned char* data, std::size_t size)
     return surface;
 }
 
-std::shared_ptr<Bitmap> Bitmap::Decode(const unsigned char* data, std::size_t size)
-{
+std::shared_ptr<Bitmap> Bitmap::Decode(const unsigned char* data, std::size_t size) {
     SDL_Surface* surface = DecodeBmpSurface(data, size);
     try {
         return std::make_shared<Bitmap>(surface);
@@ -35,14 +33,12 @@ std::shared_ptr<Bitmap> Bitmap::Decode(const unsigned char* data, std::size_t si
     }
 }
 
-Bitmap::~Bitmap()
-{
+Bitmap::~Bitmap() {
     texture_.Reset();
     SDL_FreeSurface(surface_);
 }
 
-SDL_Texture* Bitmap::TextureFor(SDL_Renderer* renderer, int scale)
-{
+SDL_Texture* Bitmap::TextureFor(SDL_Renderer* renderer, int scale) {
     // Text drawn for one scale and shown at another stays as it was drawn.
     const int factor = scale >= drawnAt_ && scale % drawnAt_ == 0 ? scale / drawnAt_ : 1;
     if (SDL_Texture* texture = texture_.For(renderer); texture != nullptr && textureFactor_ == factor) {
@@ -66,8 +62,7 @@ SDL_Texture* Bitmap::TextureFor(SDL_Renderer* renderer, int scale)
     return texture;
 }
 
-SDL_Surface* ScaledNearest(SDL_Surface* source, int factor)
-{
+SDL_Surface* ScaledNearest(SDL_Surface* source, int factor) {
     if (source == nullptr || factor < 1 || source->w > INT_MAX / factor || source->h > INT_MAX / factor) {
         throw std::runtime_error("Could not scale the picture: no picture, or too large");
     }

@@ -15,8 +15,7 @@ constexpr SDL_Color Border{0, 0, 0, 255};
 
 }  // namespace
 
-void Button::Attached()
-{
+void Button::Attached() {
     Form* form = Owner();
     if (form == nullptr) {
         return;
@@ -38,8 +37,7 @@ void Button::Attached()
     };
 }
 
-void Button::Paint(SDL_Renderer* renderer) const
-{
+void Button::Paint(SDL_Renderer* renderer) const {
     const Form* form = Owner();
     if (form == nullptr) {
         return;

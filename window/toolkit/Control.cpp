@@ -4,15 +4,13 @@
 
 namespace pellamo::toolkit {
 
-Control::~Control()
-{
+Control::~Control() {
     if (form_ != nullptr) {
         form_->Remove(*this);
     }
 }
 
-void Control::SetVisible(bool visible)
-{
+void Control::SetVisible(bool visible) {
     if (visible_ == visible) {
         return;
     }
@@ -20,13 +18,9 @@ void Control::SetVisible(bool visible)
     Invalidate();
 }
 
-bool Control::Contains(int x, int y) const
-{
-    return x >= Left && x < Left + Width && y >= Top && y < Top + Height;
-}
+bool Control::Contains(int x, int y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }
 
-void Control::Invalidate()
-{
+void Control::Invalidate() {
     if (form_ != nullptr) {
         form_->Invalidate();
     }

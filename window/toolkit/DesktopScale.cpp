@@ -11,8 +11,7 @@
 namespace pellamo::toolkit {
 namespace {
 
-std::optional<std::string> XftDpi(SDL_Window* window)
-{
+std::optional<std::string> XftDpi(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -41,8 +40,7 @@ std::optional<std::string> XftDpi(SDL_Window* window)
 
 }  // namespace
 
-DesktopScaleHints ReadDesktopScaleHints(SDL_Window* window)
-{
+DesktopScaleHints ReadDesktopScaleHints(SDL_Window* window) {
     DesktopScaleHints hints;
     if (const char* gdkScale = std::getenv("GDK_SCALE")) {
         hints.gdkScale.emplace(gdkScale);
@@ -51,14 +49,12 @@ DesktopScaleHints ReadDesktopScaleHints(SDL_Window* window)
     return hints;
 }
 
-bool ScaledByCompositor()
-{
+bool ScaledByCompositor() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && std::string_view(driver) == "wayland";
 }
 
-SDL_Rect UsableBounds(SDL_Window* window)
-{
+SDL_Rect UsableBounds(SDL_Window* window) {
     int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
     if (display < 0) {
         display = 0;

@@ -18,8 +18,7 @@ constexpr long DecorMenu = 1L << 4;
 
 }  // namespace
 
-void AskForDialogFrame(SDL_Window* window)
-{
+void AskForDialogFrame(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {

@@ -11,20 +11,15 @@ namespace pellamo::toolkit {
 
 namespace {
 
-bool ShowsNothing(std::string_view driver)
-{
-    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
-}
+bool ShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
 
-std::string Variable(const char* name)
-{
+std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
 
 // Says where the game looked, so the player can see what to set.
-std::string WhyNoDisplay()
-{
+std::string WhyNoDisplay() {
     const std::string x11 = Variable("DISPLAY");
     const std::string wayland = Variable("WAYLAND_DISPLAY");
     if (x11.empty() && wayland.empty()) {
@@ -42,8 +37,7 @@ std::string WhyNoDisplay()
 
 }  // namespace
 
-void RequireDisplay()
-{
+void RequireDisplay() {
     const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, or else SDL_VIDEODRIVER
     if (chosen != nullptr && chosen[0] != '\0') {
         return;

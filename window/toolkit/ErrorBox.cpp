@@ -1,7 +1,7 @@
 #include "window/toolkit/ErrorBox.h"
 
-#include "window/toolkit/Application.h"
 #include "window/art/Art.h"
+#include "window/toolkit/Application.h"
 #include "window/toolkit/DesktopScale.h"
 #include "window/toolkit/MessageText.h"
 
@@ -14,12 +14,10 @@ namespace {
 constexpr int IconSize = 32;
 constexpr int TextLeft = ErrorBox::Margin + IconSize + ErrorBox::Margin;
 // The smallest box: one line of text beside the icon, and the button.
-constexpr int MinimumHeight = ErrorBox::Margin + IconSize + ErrorBox::Margin + ErrorBox::ButtonHeight + ErrorBox::Margin;
+constexpr int MinimumHeight =
+    ErrorBox::Margin + IconSize + ErrorBox::Margin + ErrorBox::ButtonHeight + ErrorBox::Margin;
 
-bool IsShown(const Form* form)
-{
-    return form != nullptr && form->Shown();
-}
+bool IsShown(const Form* form) { return form != nullptr && form->Shown(); }
 
 }  // namespace
 
@@ -35,8 +33,7 @@ struct ErrorBox::Layout {
 
 // The box at one scale: the text drawn at that scale's font size, the rest
 // in design pixels around it.
-ErrorBox::Layout ErrorBox::MeasureAt(Application& app, std::string_view message, SDL_Rect screen, int scale)
-{
+ErrorBox::Layout ErrorBox::MeasureAt(Application& app, std::string_view message, SDL_Rect screen, int scale) {
     // Narrow screens get a narrower box, so that it still fits on them.
     const int roomForText = screen.w > 0 ? screen.w / scale - TextLeft - Margin : MaximumTextWidth;
     const int wrapWidth = std::clamp(roomForText, IconSize, MaximumTextWidth);
@@ -56,8 +53,7 @@ ErrorBox::Layout ErrorBox::MeasureAt(Application& app, std::string_view message,
 
 // The owner's scale (else the desktop's), or the largest smaller one at
 // which the whole box fits on the screen.
-ErrorBox::Layout ErrorBox::Measure(Application& app, std::string_view message, const Form* owner)
-{
+ErrorBox::Layout ErrorBox::Measure(Application& app, std::string_view message, const Form* owner) {
     const SDL_Rect screen = UsableBounds(IsShown(owner) ? owner->Window() : nullptr);
     const int wanted = owner != nullptr ? owner->Scale() : WantedScale(app.ScaleHints());
     int scale = FittingScale(wanted, {MinimumWidth, MinimumHeight}, {screen.w, screen.h});
@@ -71,13 +67,10 @@ ErrorBox::Layout ErrorBox::Measure(Application& app, std::string_view message, c
 }
 
 ErrorBox::ErrorBox(Application& app, std::string_view message, const Form* owner)
-    : ErrorBox(app, Measure(app, message, owner), owner)
-{
-}
+    : ErrorBox(app, Measure(app, message, owner), owner) {}
 
 ErrorBox::ErrorBox(Application& app, Layout&& layout, const Form* owner)
-    : Form(app, layout.width, layout.height, app.Title(), FormKind::Dialog, layout.scale), owner_(owner)
-{
+    : Form(app, layout.width, layout.height, app.Title(), FormKind::Dialog, layout.scale), owner_(owner) {
     Text.Take(layout.text.release(), layout.scale);
     Text.Left = TextLeft;
     Text.Top = layout.textTop;
@@ -95,15 +88,13 @@ ErrorBox::ErrorBox(Application& app, Layout&& layout, const Form* owner)
     Add(Ok);
 }
 
-bool ErrorBox::ClosesTheBox(SDL_Keycode key)
-{
+bool ErrorBox::ClosesTheBox(SDL_Keycode key) {
     return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE || key == SDLK_ESCAPE;
 }
 
 // Centred over the owner when it is on screen, else over the screen; then
 // pushed back inside the screen's usable area wherever it would stick out.
-SDL_Point ErrorBox::Placement() const
-{
+SDL_Point ErrorBox::Placement() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(Window(), &width, &height);
     const bool overOwner = IsShown(owner_);
@@ -122,8 +113,7 @@ SDL_Point ErrorBox::Placement() const
     return place;
 }
 
-void ErrorBox::Present()
-{
+void ErrorBox::Present() {
     if (IsShown(owner_)) {
         // Keeps the box above its owner under a window manager.
         SDL_SetWindowModalFor(Window(), owner_->Window());

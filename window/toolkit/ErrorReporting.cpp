@@ -12,25 +12,23 @@
 namespace pellamo::toolkit {
 namespace {
 
-std::uint32_t WindowOf(const SDL_Event& event)
-{
+std::uint32_t WindowOf(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_WINDOWEVENT:
-        return event.window.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event.button.windowID;
-    case SDL_KEYDOWN:
-        return event.key.windowID;
-    default:
-        return 0;
+        case SDL_WINDOWEVENT:
+            return event.window.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.windowID;
+        case SDL_KEYDOWN:
+            return event.key.windowID;
+        default:
+            return 0;
     }
 }
 
 }  // namespace
 
-void Application::ShowError(std::string_view message, Form* owner)
-{
+void Application::ShowError(std::string_view message, Form* owner) {
     const std::string text(message);
     // Also on standard error, for a player who started the program from a
     // terminal, and for when no box can be shown.
@@ -61,8 +59,7 @@ void Application::ShowError(std::string_view message, Form* owner)
 
 // Only the box takes input. Everything else is dropped, apart from what ends
 // the program, which ends the box too, and from repaints.
-void Application::RunErrorBox(ErrorBox& box)
-{
+void Application::RunErrorBox(ErrorBox& box) {
     const std::uint32_t boxId = SDL_GetWindowID(box.Window());
     while (!box.Closed() && !terminated_) {
         SDL_Event event;

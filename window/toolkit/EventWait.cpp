@@ -22,8 +22,7 @@ constexpr auto PreciseStretch = std::chrono::microseconds(1500);
 
 // steady_clock is CLOCK_MONOTONIC on Linux, so its time points can be handed
 // to the kernel as an absolute deadline, which a signal cannot stretch.
-void SleepUntil(Clock::time_point deadline)
-{
+void SleepUntil(Clock::time_point deadline) {
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
     timespec until{};
     until.tv_sec = static_cast<time_t>(sinceEpoch.count() / 1'000'000'000);
@@ -37,8 +36,7 @@ void SleepUntil(Clock::time_point deadline)
 // Returns true with an event, or false once the nearest timer is due (or SDL's
 // wait ended early; the caller simply asks again). With no timer running it
 // blocks in SDL without any periodic wake-up, so an idle window costs no CPU.
-bool Application::WaitForEvent(SDL_Event& event) const
-{
+bool Application::WaitForEvent(SDL_Event& event) const {
     const auto deadline = NearestDeadline();
     if (!deadline) {
         if (SDL_WaitEvent(&event) != 1) {

@@ -14,13 +14,9 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
-const FcChar8* AsFc(const std::string& text)
-{
-    return reinterpret_cast<const FcChar8*>(text.c_str());
-}
+const FcChar8* AsFc(const std::string& text) { return reinterpret_cast<const FcChar8*>(text.c_str()); }
 
-bool HasFamily(FcPattern& match, const std::string& family)
-{
+bool HasFamily(FcPattern& match, const std::string& family) {
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(&match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
         if (FcStrCmpIgnoreCase(name, AsFc(family)) == 0) {
@@ -30,8 +26,7 @@ bool HasFamily(FcPattern& match, const std::string& family)
     return false;
 }
 
-bool CoversLanguage(FcPattern& match, const std::string& language)
-{
+bool CoversLanguage(FcPattern& match, const std::string& language) {
     FcLangSet* languages = nullptr;
     if (language.empty() || FcPatternGetLangSet(&match, FC_LANG, 0, &languages) != FcResultMatch) {
         return false;
@@ -39,8 +34,7 @@ bool CoversLanguage(FcPattern& match, const std::string& language)
     return FcLangSetHasLang(languages, AsFc(language)) != FcLangDifferentLang;
 }
 
-bool Acceptable(FcPattern& match, const std::string& family, const FontRequest& request)
-{
+bool Acceptable(FcPattern& match, const std::string& family, const FontRequest& request) {
     if (HasFamily(match, family) || CoversLanguage(match, request.language)) {
         return true;
     }
@@ -52,8 +46,7 @@ bool Acceptable(FcPattern& match, const std::string& family, const FontRequest& 
     return false;
 }
 
-std::optional<FontFile> Match(const std::string& family, const FontRequest& request)
-{
+std::optional<FontFile> Match(const std::string& family, const FontRequest& request) {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) {
         return std::nullopt;
@@ -91,8 +84,7 @@ std::optional<FontFile> Match(const std::string& family, const FontRequest& requ
 
 }  // namespace
 
-FontRequest LabelFontRequest()
-{
+FontRequest LabelFontRequest() {
     return FontRequest{
         {"ＭＳ ゴシック", "MS Gothic"},
         "ja",
@@ -101,8 +93,7 @@ FontRequest LabelFontRequest()
     };
 }
 
-std::optional<FontFile> FindFont(const FontRequest& request)
-{
+std::optional<FontFile> FindFont(const FontRequest& request) {
     for (const std::string& family : request.families) {
         if (auto found = Match(family, request)) {
             return found;

@@ -13,17 +13,12 @@
 namespace pellamo::toolkit {
 namespace {
 
-[[noreturn]] void ThrowSdl(const char* what)
-{
-    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
+[[noreturn]] void ThrowSdl(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
 }  // namespace
 
-Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind,
-           int scale)
-    : app_(app), caption_(caption)
-{
+Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind, int scale)
+    : app_(app), caption_(caption) {
     // Pixel art must stay sharp if the window is ever scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Without this SDL backs the software renderer's window surface with a
@@ -51,9 +46,9 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
         // The desktop's settings are reached through the window's display,
         // so the window is made first and enlarged while still hidden.
         const SDL_Rect usable = UsableBounds(window_);
-        const int wanted = scale > 0 ? scale
-                                     : ChooseScale(app_.ScaleHints(window_), {clientWidth, clientHeight},
-                                                   {usable.w, usable.h});
+        const int wanted =
+            scale > 0 ? scale
+                      : ChooseScale(app_.ScaleHints(window_), {clientWidth, clientHeight}, {usable.w, usable.h});
         if (wanted > 1) {
             SDL_SetWindowSize(window_, clientWidth * wanted, clientHeight * wanted);
             SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -85,8 +80,7 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     }
 }
 
-Form::~Form()
-{
+Form::~Form() {
     if (app_.mainForm_ == this) {
         app_.mainForm_ = nullptr;
     }
@@ -102,8 +96,7 @@ Form::~Form()
 
 // Puts the item on this form's list; false when it was already here.
 template <class Item>
-bool Form::Adopt(Item& item, std::vector<Item*>& items)
-{
+bool Form::Adopt(Item& item, std::vector<Item*>& items) {
     if (item.form_ == this) {
         return false;
     }
@@ -115,8 +108,7 @@ bool Form::Adopt(Item& item, std::vector<Item*>& items)
     return true;
 }
 
-void Form::Add(Control& control)
-{
+void Form::Add(Control& control) {
     if (!Adopt(control, controls_)) {
         return;
     }
@@ -129,13 +121,9 @@ void Form::Add(Control& control)
     Invalidate();
 }
 
-void Form::Add(Timer& timer)
-{
-    Adopt(timer, timers_);
-}
+void Form::Add(Timer& timer) { Adopt(timer, timers_); }
 
-void Form::Remove(Control& control)
-{
+void Form::Remove(Control& control) {
     if (control.form_ != this) {
         return;
     }
@@ -145,8 +133,7 @@ void Form::Remove(Control& control)
     Invalidate();
 }
 
-void Form::Remove(Timer& timer)
-{
+void Form::Remove(Timer& timer) {
     if (timer.form_ != this) {
         return;
     }
@@ -154,8 +141,7 @@ void Form::Remove(Timer& timer)
     timer.form_ = nullptr;
 }
 
-void Form::SetCaption(std::string_view utf8)
-{
+void Form::SetCaption(std::string_view utf8) {
     if (utf8 == caption_) {
         return;
     }
@@ -164,8 +150,7 @@ void Form::SetCaption(std::string_view utf8)
     Invalidate();
 }
 
-void Form::SetIcon(const unsigned char* bmp, std::size_t size)
-{
+void Form::SetIcon(const unsigned char* bmp, std::size_t size) {
     SDL_Surface* icon = DecodeBmpSurface(bmp, size);
     // The desktop shows the icon beside other programs' scaled ones.
     SDL_Surface* scaled = ScaledNearest(icon, scale_);
@@ -174,8 +159,7 @@ void Form::SetIcon(const unsigned char* bmp, std::size_t size)
     SDL_FreeSurface(scaled);
 }
 
-void Form::Show()
-{
+void Form::Show() {
     if (app_.Terminated()) {
         return;
     }
@@ -183,18 +167,11 @@ void Form::Show()
     Repaint();
 }
 
-void Form::Hide()
-{
-    SDL_HideWindow(window_);
-}
+void Form::Hide() { SDL_HideWindow(window_); }
 
-bool Form::Shown() const
-{
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
-}
+bool Form::Shown() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
 
-void Form::Repaint()
-{
+void Form::Repaint() {
     SDL_Renderer* renderer = renderer_.get();
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     SDL_RenderClear(renderer);

@@ -29,8 +29,8 @@ public:
     // exactly clientWidth x clientHeight design pixels, each drawn as a square
     // of Scale() x Scale() physical pixels. The scale is the desktop's (see
     // ScaleChoice.h) unless `scale` fixes it.
-    Form(Application& app, int clientWidth, int clientHeight, std::string_view caption,
-         FormKind kind = FormKind::Main, int scale = 0);
+    Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind = FormKind::Main,
+         int scale = 0);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
     virtual ~Form();
@@ -66,8 +66,7 @@ public:
     // Physical pixels per design pixel, 1 or more. Controls keep design
     // units; they draw through ToPixels.
     int Scale() const { return scale_; }
-    SDL_Rect ToPixels(int left, int top, int width, int height) const
-    {
+    SDL_Rect ToPixels(int left, int top, int width, int height) const {
         return {left * scale_, top * scale_, width * scale_, height * scale_};
     }
 

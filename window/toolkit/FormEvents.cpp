@@ -7,36 +7,34 @@
 
 namespace pellamo::toolkit {
 
-void Form::HandleEvent(const SDL_Event& event)
-{
+void Form::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-        // Every press counts, including the second press of a double click.
-        MouseDown(event.button);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        MouseUp(event.button);
-        break;
-    case SDL_KEYDOWN:
-        if (const int key = VirtualKeyFromSdl(event.key.keysym.sym); key != 0 && OnKeyDown) {
-            OnKeyDown(key);
-        }
-        break;
-    case SDL_WINDOWEVENT:
-        // A Wayland compositor drops what a window shows before it has placed
-        // it, and the move that places it is the last of these to arrive.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
-            event.window.event == SDL_WINDOWEVENT_MOVED) {
-            Invalidate();
-        }
-        break;
-    default:
-        break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Every press counts, including the second press of a double click.
+            MouseDown(event.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            MouseUp(event.button);
+            break;
+        case SDL_KEYDOWN:
+            if (const int key = VirtualKeyFromSdl(event.key.keysym.sym); key != 0 && OnKeyDown) {
+                OnKeyDown(key);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            // A Wayland compositor drops what a window shows before it has placed
+            // it, and the move that places it is the last of these to arrive.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_MOVED) {
+                Invalidate();
+            }
+            break;
+        default:
+            break;
     }
 }
 
-Control* Form::TopmostAt(int x, int y) const
-{
+Control* Form::TopmostAt(int x, int y) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         if ((*it)->Visible() && (*it)->Contains(x, y)) {
             return *it;
@@ -47,16 +45,14 @@ Control* Form::TopmostAt(int x, int y) const
 
 // Rounds towards minus infinity, so that a release left of or above the
 // window (the pointer is held while a button is down) stays outside.
-SDL_Point Form::ToDesign(int x, int y) const
-{
+SDL_Point Form::ToDesign(int x, int y) const {
     const auto floorDiv = [](int value, int divisor) {
         return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
     };
     return {floorDiv(x, pointerScale_), floorDiv(y, pointerScale_)};
 }
 
-void Form::MouseDown(const SDL_MouseButtonEvent& press)
-{
+void Form::MouseDown(const SDL_MouseButtonEvent& press) {
     if (press.button >= mouseCapture_.size()) {
         return;
     }
@@ -68,8 +64,7 @@ void Form::MouseDown(const SDL_MouseButtonEvent& press)
     }
 }
 
-void Form::MouseUp(const SDL_MouseButtonEvent& release)
-{
+void Form::MouseUp(const SDL_MouseButtonEvent& release) {
     if (release.button >= mouseCapture_.size()) {
         return;
     }

@@ -2,24 +2,23 @@
 
 namespace pellamo::toolkit {
 
-int VirtualKeyFromSdl(SDL_Keycode key)
-{
+int VirtualKeyFromSdl(SDL_Keycode key) {
     switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VkReturn;
-    case SDLK_SPACE:
-        return VkSpace;
-    case SDLK_LEFT:
-        return VkLeft;
-    case SDLK_UP:
-        return VkUp;
-    case SDLK_RIGHT:
-        return VkRight;
-    case SDLK_DOWN:
-        return VkDown;
-    default:
-        return 0;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VkReturn;
+        case SDLK_SPACE:
+            return VkSpace;
+        case SDLK_LEFT:
+            return VkLeft;
+        case SDLK_UP:
+            return VkUp;
+        case SDLK_RIGHT:
+            return VkRight;
+        case SDLK_DOWN:
+            return VkDown;
+        default:
+            return 0;
     }
 }
 

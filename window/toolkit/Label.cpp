@@ -10,8 +10,7 @@
 
 namespace pellamo::toolkit {
 
-void Label::SetCaption(std::string_view utf8)
-{
+void Label::SetCaption(std::string_view utf8) {
     if (utf8 == caption_) {
         return;
     }
@@ -20,8 +19,7 @@ void Label::SetCaption(std::string_view utf8)
     Invalidate();
 }
 
-void Label::Attached()
-{
+void Label::Attached() {
     Form* form = Owner();
     if (form == nullptr) {
         return;
@@ -58,8 +56,7 @@ void Label::Attached()
     Height = designPixels(textHeight_);
 }
 
-void Label::Paint(SDL_Renderer* renderer) const
-{
+void Label::Paint(SDL_Renderer* renderer) const {
     const Form* form = Owner();
     if (form == nullptr) {
         return;

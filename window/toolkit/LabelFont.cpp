@@ -7,15 +7,13 @@
 namespace pellamo::toolkit {
 namespace {
 
-[[noreturn]] void ThrowMissing(const std::string& detail)
-{
+[[noreturn]] void ThrowMissing(const std::string& detail) {
     throw std::runtime_error(std::string(MissingLabelFontMessage) + detail);
 }
 
 }  // namespace
 
-LabelFont::LabelFont(const FontRequest& request, int style, int pixels)
-{
+LabelFont::LabelFont(const FontRequest& request, int style, int pixels) {
     auto found = FindFont(request);
     if (!found) {
         ThrowMissing("");
@@ -34,8 +32,7 @@ LabelFont::LabelFont(const FontRequest& request, int style, int pixels)
     TTF_SetFontStyle(font_, style);
 }
 
-LabelFont::~LabelFont()
-{
+LabelFont::~LabelFont() {
     TTF_CloseFont(font_);
     TTF_Quit();
 }

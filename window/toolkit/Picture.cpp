@@ -7,13 +7,9 @@
 
 namespace pellamo::toolkit {
 
-void Picture::LoadBmp(const unsigned char* data, std::size_t size)
-{
-    Show(Bitmap::Decode(data, size));
-}
+void Picture::LoadBmp(const unsigned char* data, std::size_t size) { Show(Bitmap::Decode(data, size)); }
 
-void Picture::Take(SDL_Surface* surface, int drawnAt)
-{
+void Picture::Take(SDL_Surface* surface, int drawnAt) {
     std::shared_ptr<Bitmap> bitmap;
     try {
         bitmap = std::make_shared<Bitmap>(surface, drawnAt);
@@ -24,15 +20,13 @@ void Picture::Take(SDL_Surface* surface, int drawnAt)
     Show(std::move(bitmap));
 }
 
-void Picture::Assign(const Picture& source)
-{
+void Picture::Assign(const Picture& source) {
     if (&source != this) {
         Show(source.bitmap_);
     }
 }
 
-void Picture::Show(std::shared_ptr<Bitmap> bitmap)
-{
+void Picture::Show(std::shared_ptr<Bitmap> bitmap) {
     bitmap_ = std::move(bitmap);
     if (bitmap_ != nullptr) {
         Width = bitmap_->Width();
@@ -42,8 +36,7 @@ void Picture::Show(std::shared_ptr<Bitmap> bitmap)
     Invalidate();
 }
 
-void Picture::Attached()
-{
+void Picture::Attached() {
     // Build the texture now, while the game is setting up, rather than in the
     // middle of a key press the first time the picture is drawn.
     if (bitmap_ != nullptr && Owner() != nullptr) {
@@ -51,8 +44,7 @@ void Picture::Attached()
     }
 }
 
-void Picture::Paint(SDL_Renderer* renderer) const
-{
+void Picture::Paint(SDL_Renderer* renderer) const {
     const Form* form = Owner();
     if (bitmap_ == nullptr || form == nullptr) {
         return;

@@ -5,13 +5,11 @@
 
 namespace pellamo::toolkit {
 
-SDL_Texture* RendererTexture::For(SDL_Renderer* renderer) const
-{
+SDL_Texture* RendererTexture::For(SDL_Renderer* renderer) const {
     return renderer != nullptr && renderer == renderer_ ? texture_ : nullptr;
 }
 
-SDL_Texture* RendererTexture::Make(SDL_Renderer* renderer, SDL_Surface& surface)
-{
+SDL_Texture* RendererTexture::Make(SDL_Renderer* renderer, SDL_Surface& surface) {
     Reset();
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, &surface);
     if (texture == nullptr) {
@@ -22,8 +20,7 @@ SDL_Texture* RendererTexture::Make(SDL_Renderer* renderer, SDL_Surface& surface)
     return texture_;
 }
 
-void RendererTexture::Reset()
-{
+void RendererTexture::Reset() {
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
     }

@@ -12,8 +12,7 @@ namespace {
 constexpr int Saturation = 1 << 16;
 constexpr int DotsPerInchAtScale1 = 96;
 
-std::string_view Trimmed(std::string_view text)
-{
+std::string_view Trimmed(std::string_view text) {
     const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && isSpace(text.front())) {
         text.remove_prefix(1);
@@ -24,15 +23,12 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-bool AllDigits(std::string_view text)
-{
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The digits' value, held at Saturation once it gets there.
-int SaturatedValue(std::string_view digits)
-{
+int SaturatedValue(std::string_view digits) {
     int value = 0;
     for (char c : digits) {
         value = std::min(Saturation, value * 10 + (c - '0'));
@@ -41,8 +37,7 @@ int SaturatedValue(std::string_view digits)
 }
 
 // A whole number: digits only, surrounding blanks allowed.
-std::optional<int> WholeNumber(std::string_view text)
-{
+std::optional<int> WholeNumber(std::string_view text) {
     text = Trimmed(text);
     if (!AllDigits(text)) {
         return std::nullopt;
@@ -52,8 +47,7 @@ std::optional<int> WholeNumber(std::string_view text)
 
 // The whole part of a decimal number such as "192" or "144.5"; the fraction
 // never changes dpi / 96 rounded down, so it only has to be well formed.
-std::optional<int> WholePartOfDecimal(std::string_view text)
-{
+std::optional<int> WholePartOfDecimal(std::string_view text) {
     text = Trimmed(text);
     const auto point = text.find('.');
     const std::string_view whole = text.substr(0, point);
@@ -68,8 +62,7 @@ std::optional<int> WholePartOfDecimal(std::string_view text)
 
 }  // namespace
 
-int WantedScale(const DesktopScaleHints& hints)
-{
+int WantedScale(const DesktopScaleHints& hints) {
     if (hints.gdkScale) {
         if (const auto scale = WholeNumber(*hints.gdkScale); scale && *scale >= 1) {
             return *scale;
@@ -83,8 +76,7 @@ int WantedScale(const DesktopScaleHints& hints)
     return 1;
 }
 
-int FittingScale(int wanted, PixelSize design, PixelSize usable)
-{
+int FittingScale(int wanted, PixelSize design, PixelSize usable) {
     if (wanted <= 1 || design.width <= 0 || design.height <= 0 || usable.width <= 0 || usable.height <= 0) {
         return 1;
     }

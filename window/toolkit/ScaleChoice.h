@@ -29,8 +29,7 @@ int WantedScale(const DesktopScaleHints& hints);
 // into the usable area; 1 when the area is unknown or not even scale 1 fits.
 int FittingScale(int wanted, PixelSize design, PixelSize usable);
 
-inline int ChooseScale(const DesktopScaleHints& hints, PixelSize design, PixelSize usable)
-{
+inline int ChooseScale(const DesktopScaleHints& hints, PixelSize design, PixelSize usable) {
     return FittingScale(WantedScale(hints), design, usable);
 }
 

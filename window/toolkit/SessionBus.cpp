@@ -9,8 +9,7 @@ namespace pellamo::toolkit {
 
 namespace {
 
-bool SessionBusSocketExists()
-{
+bool SessionBusSocketExists() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime == nullptr || runtime[0] != '/') {
         return false;
@@ -21,8 +20,7 @@ bool SessionBusSocketExists()
 
 }  // namespace
 
-void KeepDBusFromLaunchingABus()
-{
+void KeepDBusFromLaunchingABus() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if ((address != nullptr && address[0] != '\0') || SessionBusSocketExists()) {
         return;

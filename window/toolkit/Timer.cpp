@@ -4,15 +4,13 @@
 
 namespace pellamo::toolkit {
 
-Timer::~Timer()
-{
+Timer::~Timer() {
     if (form_ != nullptr) {
         form_->Remove(*this);
     }
 }
 
-void Timer::SetEnabled(bool enabled)
-{
+void Timer::SetEnabled(bool enabled) {
     if (enabled == enabled_) {
         return;
     }
@@ -20,8 +18,7 @@ void Timer::SetEnabled(bool enabled)
     deadline_ = enabled ? Clock::now() + std::chrono::milliseconds(Interval > 0 ? Interval : 0) : Clock::time_point{};
 }
 
-void Timer::Fire(Clock::time_point now)
-{
+void Timer::Fire(Clock::time_point now) {
     const std::chrono::milliseconds interval(Interval);
     firedFor_ = deadline_;
     deadline_ += interval;

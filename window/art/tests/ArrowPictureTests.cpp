@@ -41,9 +41,8 @@ struct ArrowCase {
 };
 
 const ArrowCase ArrowCases[] = {
-    {Up, false, "UpResting"},     {Up, true, "UpLit"},     {Right, false, "RightResting"},
-    {Right, true, "RightLit"},    {Down, false, "DownResting"}, {Down, true, "DownLit"},
-    {Left, false, "LeftResting"}, {Left, true, "LeftLit"},
+    {Up, false, "UpResting"},     {Up, true, "UpLit"},     {Right, false, "RightResting"}, {Right, true, "RightLit"},
+    {Down, false, "DownResting"}, {Down, true, "DownLit"}, {Left, false, "LeftResting"},   {Left, true, "LeftLit"},
 };
 
 class EveryArrowPicture : public ::testing::TestWithParam<ArrowCase> {
@@ -111,8 +110,10 @@ TEST_P(EachDirection, LitDiffersFromRestingOnlyByExchangingWhiteAndTheLitOrResti
     ASSERT_EQ(resting.indexes.size(), lit.indexes.size());
     for (std::size_t i = 0; i < resting.indexes.size(); ++i) {
         std::uint8_t expected = resting.indexes[i];
-        if (expected == WhiteIndex) expected = LitOrRestingIndex;
-        else if (expected == LitOrRestingIndex) expected = WhiteIndex;
+        if (expected == WhiteIndex)
+            expected = LitOrRestingIndex;
+        else if (expected == LitOrRestingIndex)
+            expected = WhiteIndex;
         ASSERT_EQ(lit.indexes[i], expected) << "pixel " << i % Size << "," << i / Size;
     }
 }
@@ -162,7 +163,8 @@ TEST_F(UpArrow, IsMirrorSymmetricAboutTheCentreColumn) {
         const DecodedBmp picture = Decode(ArrowPicture(Up, lit));
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Centre; ++x)
-                EXPECT_EQ(picture.IndexAt(x, y), picture.IndexAt(Size - 1 - x, y)) << x << "," << y << (lit ? " lit" : "");
+                EXPECT_EQ(picture.IndexAt(x, y), picture.IndexAt(Size - 1 - x, y))
+                    << x << "," << y << (lit ? " lit" : "");
     }
 }
 
@@ -202,7 +204,8 @@ TEST_F(UpArrow, ShaftIsAboutAThirdOfThePictureWideWithTwoParallelLinesEachSide) 
 
     int lineRunsOnTheLeft = 0;
     for (int x = columns.front(); x < Centre; ++x)
-        if (resting.IndexAt(x, shaftRow) == LineIndex && resting.IndexAt(x - 1, shaftRow) != LineIndex) ++lineRunsOnTheLeft;
+        if (resting.IndexAt(x, shaftRow) == LineIndex && resting.IndexAt(x - 1, shaftRow) != LineIndex)
+            ++lineRunsOnTheLeft;
     EXPECT_EQ(lineRunsOnTheLeft, 2);
 }
 

@@ -1,6 +1,5 @@
 #include "window/art/tests/ArtFiles.h"
 
-
 #include <cmath>
 #include <stdexcept>
 
@@ -31,7 +30,8 @@ DecodedBmp Decode(Blob blob) { return DecodeBmp(blob.data, blob.size); }
 
 DecodedPng ThemeIcon(int size) {
     const std::string side = std::to_string(size);
-    return DecodePng(testsupport::ReadBytes(std::filesystem::path(PELLAMO_ART_ICON_DIR) / (side + "x" + side) / "pellamo.png"));
+    return DecodePng(
+        testsupport::ReadBytes(std::filesystem::path(PELLAMO_ART_ICON_DIR) / (side + "x" + side) / "pellamo.png"));
 }
 
 std::filesystem::path ScalableThemeIconFile() {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "window/art/Art.h"
 #include "window/art/tests/BmpReader.h"
 #include "window/art/tests/PngReader.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/TempFolder.h"
 
 namespace pellamo::art::testing {
 

@@ -15,11 +15,11 @@ struct DecodedBmp {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
-    std::uint32_t coloursUsed = 0;         // biClrUsed as written in the header
-    std::vector<Colour> colourTable;       // empty for true colour
-    std::vector<std::uint8_t> indexes;     // 8-bit pictures only
-    std::vector<Colour> pixels;            // every picture, through the colour table where there is one
-    std::vector<std::uint8_t> alphas;      // 32-bit pictures only
+    std::uint32_t coloursUsed = 0;      // biClrUsed as written in the header
+    std::vector<Colour> colourTable;    // empty for true colour
+    std::vector<std::uint8_t> indexes;  // 8-bit pictures only
+    std::vector<Colour> pixels;         // every picture, through the colour table where there is one
+    std::vector<std::uint8_t> alphas;   // 32-bit pictures only
 
     std::uint8_t IndexAt(int x, int y) const { return indexes[static_cast<std::size_t>(y) * width + x]; }
     Colour ColourAt(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }

@@ -33,7 +33,8 @@ TEST(GeneratorOutput, IsByteIdenticalToTheCommittedPictures) {
     EXPECT_EQ(generated, PicturesUnder(ArtSourceFolder())) << "the same files, no more, no fewer";
     EXPECT_FALSE(generated.empty());
     for (const fs::path& file : generated)
-        EXPECT_TRUE(testsupport::ReadBytes(output.Path() / file) == testsupport::ReadBytes(ArtSourceFolder() / file)) << file;
+        EXPECT_TRUE(testsupport::ReadBytes(output.Path() / file) == testsupport::ReadBytes(ArtSourceFolder() / file))
+            << file;
 }
 
 // Drawing twice gives the same bytes, which the reproducible package needs.
@@ -44,10 +45,12 @@ TEST(GeneratorOutput, IconsAreTheSameEveryTime) {
     for (int size : IconSizes) {
         const std::string side = std::to_string(size);
         const fs::path icon = fs::path(side + "x" + side) / "pellamo.png";
-        EXPECT_TRUE(testsupport::ReadBytes(output.Path() / "icons" / icon) == testsupport::ReadBytes(fs::path(PELLAMO_ART_ICON_DIR) / icon))
+        EXPECT_TRUE(testsupport::ReadBytes(output.Path() / "icons" / icon) ==
+                    testsupport::ReadBytes(fs::path(PELLAMO_ART_ICON_DIR) / icon))
             << icon;
     }
-    EXPECT_TRUE(testsupport::ReadBytes(output.Path() / "icons/scalable/pellamo.svg") == testsupport::ReadBytes(ScalableThemeIconFile()));
+    EXPECT_TRUE(testsupport::ReadBytes(output.Path() / "icons/scalable/pellamo.svg") ==
+                testsupport::ReadBytes(ScalableThemeIconFile()));
 }
 
 class EmbeddedPicture : public ::testing::TestWithParam<ArtFile> {};

@@ -87,8 +87,10 @@ TEST_P(EveryIconSize, PointsRight) {
         for (int x = 0; x < size; ++x)
             if (!InIconCorner(x, y, size) && icon.ColourAt(x, y) != White && icon.ColourAt(x, y) != FramePurple)
                 ++arrowPixelsInColumn[x];
-    const auto first = std::find_if(arrowPixelsInColumn.begin(), arrowPixelsInColumn.end(), [](int n) { return n > 0; });
-    const auto last = std::find_if(arrowPixelsInColumn.rbegin(), arrowPixelsInColumn.rend(), [](int n) { return n > 0; });
+    const auto first =
+        std::find_if(arrowPixelsInColumn.begin(), arrowPixelsInColumn.end(), [](int n) { return n > 0; });
+    const auto last =
+        std::find_if(arrowPixelsInColumn.rbegin(), arrowPixelsInColumn.rend(), [](int n) { return n > 0; });
     ASSERT_NE(first, arrowPixelsInColumn.end());
     EXPECT_LE(*last, std::max(2, size / 16)) << "point";
     EXPECT_GE(*first, size / 4) << "end of the shaft";

@@ -11,10 +11,14 @@ constexpr int PictureSize = 35;
 
 std::uint8_t RestingIndexOf(ArrowPart part) {
     switch (part) {
-        case ArrowPart::Ground: return GroundOrBodyWhite;
-        case ArrowPart::Frame: return FrameIndex;
-        case ArrowPart::Line: return LineIndex;
-        case ArrowPart::Body: return LitOrRestingIndex;
+        case ArrowPart::Ground:
+            return GroundOrBodyWhite;
+        case ArrowPart::Frame:
+            return FrameIndex;
+        case ArrowPart::Line:
+            return LineIndex;
+        case ArrowPart::Body:
+            return LitOrRestingIndex;
     }
     return GroundOrBodyWhite;
 }
@@ -46,8 +50,10 @@ IndexedImage DrawArrowPicture(int direction, bool lit) {
     if (lit) {
         // The lit picture swaps the roles of ground and body, nothing else.
         for (std::uint8_t& index : picture.indexes) {
-            if (index == GroundOrBodyWhite) index = LitOrRestingIndex;
-            else if (index == LitOrRestingIndex) index = GroundOrBodyWhite;
+            if (index == GroundOrBodyWhite)
+                index = LitOrRestingIndex;
+            else if (index == LitOrRestingIndex)
+                index = GroundOrBodyWhite;
         }
     }
     return picture;

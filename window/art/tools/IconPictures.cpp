@@ -22,10 +22,14 @@ constexpr int SamplesPerSide = 7;
 
 Rgb ColourOf(ArrowPart part) {
     switch (part) {
-        case ArrowPart::Ground: return White;
-        case ArrowPart::Frame: return FramePurple;
-        case ArrowPart::Line: return LinePurple;
-        case ArrowPart::Body: return RestingPurple;
+        case ArrowPart::Ground:
+            return White;
+        case ArrowPart::Frame:
+            return FramePurple;
+        case ArrowPart::Line:
+            return LinePurple;
+        case ArrowPart::Body:
+            return RestingPurple;
     }
     return White;
 }
@@ -94,8 +98,8 @@ Rgb AveragePixel(const UpArrowShape& shape, int size, int x, int y) {
     int red = 0, green = 0, blue = 0;
     for (int sy = 0; sy < SamplesPerSide; ++sy) {
         for (int sx = 0; sx < SamplesPerSide; ++sx) {
-            const Rgb colour = ColourOf(RightArrowPartAt(shape, size, x + (sx + 0.5) / SamplesPerSide,
-                                                         y + (sy + 0.5) / SamplesPerSide));
+            const Rgb colour = ColourOf(
+                RightArrowPartAt(shape, size, x + (sx + 0.5) / SamplesPerSide, y + (sy + 0.5) / SamplesPerSide));
             red += colour.red;
             green += colour.green;
             blue += colour.blue;
@@ -161,7 +165,7 @@ RgbImage DrawIcon(int size) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             icon.At(x, y) = size <= LargestCrispIcon ? ColourOf(RightArrowPartAt(shape, size, x + 0.5, y + 0.5))
-                                                  : AveragePixel(shape, size, x, y);
+                                                     : AveragePixel(shape, size, x, y);
         }
     }
     return icon;
@@ -174,7 +178,7 @@ RgbaImage DrawThemeIcon(int size) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             icon.At(x, y) = size <= LargestCrispIcon ? ThemeIconColourAt(shape, geometry, x + 0.5, y + 0.5)
-                                                      : AverageThemeIconPixel(shape, geometry, x, y);
+                                                     : AverageThemeIconPixel(shape, geometry, x, y);
         }
     }
     return icon;

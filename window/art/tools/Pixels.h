@@ -23,7 +23,9 @@ struct IndexedImage {
     std::vector<std::uint8_t> indexes;
 
     IndexedImage(int w, int h, std::vector<Rgb> colours)
-        : width(w), height(h), palette(std::move(colours)),
+        : width(w),
+          height(h),
+          palette(std::move(colours)),
           indexes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
 
     std::uint8_t& At(int x, int y) { return indexes[static_cast<std::size_t>(y) * width + x]; }
@@ -36,8 +38,7 @@ struct RgbImage {
     int height = 0;
     std::vector<Rgb> pixels;
 
-    RgbImage(int w, int h)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
+    RgbImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
 
     Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
@@ -58,8 +59,7 @@ struct RgbaImage {
     int height = 0;
     std::vector<Rgba> pixels;
 
-    RgbaImage(int w, int h)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
+    RgbaImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
 
     Rgba& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
     const Rgba& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }

@@ -94,9 +94,10 @@ std::string DrawScalableIcon() {
     AppendPolygon(outline, shape.Outline(), g.size);
 
     const std::string side = Number(g.size);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 " +
-                      side + " " + side + "\">\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 " +
+        side + " " + side + "\">\n";
     svg += "  <clipPath id=\"arrow\"><path d=\"" + outline + "\"/></clipPath>\n";
     svg += Rect(0, g.size, radius, FramePurple);
     svg += Rect(g.frame, g.size - 2 * g.frame, std::max(0.0, radius - g.frame), White);

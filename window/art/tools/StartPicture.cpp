@@ -78,9 +78,9 @@ IndexedImage DrawStartPicture() {
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
             const bool onFrame = x == 0 || y == 0 || x == Size - 1 || y == Size - 1;
-            picture.At(x, y) = onFrame ? FrameIndex
-                                       : static_cast<std::uint8_t>(
-                                             FirstRampIndex + std::lround(Lightness(x, y) * (RampSteps - 1)));
+            picture.At(x, y) =
+                onFrame ? FrameIndex
+                        : static_cast<std::uint8_t>(FirstRampIndex + std::lround(Lightness(x, y) * (RampSteps - 1)));
         }
     }
     DrawWord(picture);

@@ -49,8 +49,7 @@ RgbImage DrawStopPicture() {
             int red = 0, green = 0, blue = 0;
             for (int sy = 0; sy < SamplesPerSide; ++sy) {
                 for (int sx = 0; sx < SamplesPerSide; ++sx) {
-                    const Rgb colour =
-                        ColourAt(x + (sx + 0.5) / SamplesPerSide, y + (sy + 0.5) / SamplesPerSide);
+                    const Rgb colour = ColourAt(x + (sx + 0.5) / SamplesPerSide, y + (sy + 0.5) / SamplesPerSide);
                     red += colour.red;
                     green += colour.green;
                     blue += colour.blue;

@@ -15,8 +15,7 @@ namespace {
 // Sets or clears a variable for one scope, and puts back what was there.
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
+    ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
         }
@@ -31,8 +30,7 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(DisplayCheck, NoDisplayAndNoChosenDriverIsRefusedWithTheReason)
-{
+TEST(DisplayCheck, NoDisplayAndNoChosenDriverIsRefusedWithTheReason) {
     const struct {
         const char* display;
         const char* expectedReason;
@@ -57,8 +55,7 @@ TEST(DisplayCheck, NoDisplayAndNoChosenDriverIsRefusedWithTheReason)
     }
 }
 
-TEST(DisplayCheck, AnExplicitlyChosenDriverWithoutAScreenIsAllowed)
-{
+TEST(DisplayCheck, AnExplicitlyChosenDriverWithoutAScreenIsAllowed) {
     for (const char* chosen : {"offscreen", "dummy"}) {
         SCOPED_TRACE(chosen);
         const ScopedVariable driver("SDL_VIDEODRIVER", chosen);

@@ -1,8 +1,8 @@
 #include "window/toolkit/ErrorBox.h"
 #include "window/toolkit/MessageText.h"
 #include "window/toolkit/Picture.h"
-#include "window/toolkit/tests/TestSupport.h"
 #include "window/toolkit/Timer.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 #include <climits>
 #include <functional>
@@ -15,10 +15,7 @@ namespace {
 
 const std::string CannotCreate = "ファイル rec.bin を作成できません.";
 
-bool IsStopRed(Rgb c)
-{
-    return c.r > 180 && c.g < 80 && c.b < 80;
-}
+bool IsStopRed(Rgb c) { return c.r > 180 && c.g < 80 && c.b < 80; }
 
 // What the box showed, read while it was up.
 struct BoxSeen {
@@ -37,9 +34,7 @@ protected:
 
     // Shows the error; while the box is up, reads it and then pushes the
     // events `whileUp` makes for it.
-    BoxSeen Show(const std::string& message, Form* owner,
-                 const std::function<void(ErrorBox&)>& whileUp = {})
-    {
+    BoxSeen Show(const std::string& message, Form* owner, const std::function<void(ErrorBox&)>& whileUp = {}) {
         BoxSeen seen;
         app.OnErrorBoxShown = [&](ErrorBox& box) {
             ++errorBoxes;
@@ -70,8 +65,7 @@ protected:
     std::string printed;
 };
 
-TEST_F(ErrorBoxTest, ShowsStopSignAndTextUnderTheApplicationTitleAndPrintsTheMessageOnce)
-{
+TEST_F(ErrorBoxTest, ShowsStopSignAndTextUnderTheApplicationTitleAndPrintsTheMessageOnce) {
     const BoxSeen seen = Show(CannotCreate, nullptr);
     EXPECT_EQ(errorBoxes, 1);
     EXPECT_TRUE(seen.shownWhenSeen);
@@ -82,8 +76,7 @@ TEST_F(ErrorBoxTest, ShowsStopSignAndTextUnderTheApplicationTitleAndPrintsTheMes
     EXPECT_FALSE(app.Terminated());
 }
 
-TEST_F(ErrorBoxTest, IsSizedToItsTextAndWrapsLongText)
-{
+TEST_F(ErrorBoxTest, IsSizedToItsTextAndWrapsLongText) {
     TTF_Font* font = app.MessageFont();
     SDL_Surface* text = RenderMessageText(font, CannotCreate, INT_MAX);
     const int textWidth = text->w;
@@ -102,8 +95,7 @@ TEST_F(ErrorBoxTest, IsSizedToItsTextAndWrapsLongText)
     EXPECT_GT(longBox.height, shortBox.height) << "the long text is on several lines";
 }
 
-TEST_F(ErrorBoxTest, IsCentredOverItsOwnerOrTheScreenAndStaysOnIt)
-{
+TEST_F(ErrorBoxTest, IsCentredOverItsOwnerOrTheScreenAndStaysOnIt) {
     SDL_Rect screen{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &screen), 0) << SDL_GetError();
 
@@ -117,7 +109,8 @@ TEST_F(ErrorBoxTest, IsCentredOverItsOwnerOrTheScreenAndStaysOnIt)
     EXPECT_EQ(overOwner.position.x, 300 + (145 - overOwner.width) / 2);
     EXPECT_EQ(overOwner.position.y, 200 + (145 - overOwner.height) / 2);
 
-    for (const SDL_Point corner : {SDL_Point{screen.x, screen.y}, SDL_Point{screen.x + screen.w - 145, screen.y + screen.h - 145}}) {
+    for (const SDL_Point corner :
+         {SDL_Point{screen.x, screen.y}, SDL_Point{screen.x + screen.w - 145, screen.y + screen.h - 145}}) {
         SDL_SetWindowPosition(form.Window(), corner.x, corner.y);
         const BoxSeen atEdge = Show(CannotCreate, &form);
         EXPECT_GE(atEdge.position.x, screen.x);
@@ -134,8 +127,7 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
-void PushClose(const Form& window)
-{
+void PushClose(const Form& window) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -143,8 +135,7 @@ void PushClose(const Form& window)
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-void PushClickOnOk(ErrorBox& box, int dx = 0)
-{
+void PushClickOnOk(ErrorBox& box, int dx = 0) {
     const int x = box.Ok.Left + box.Ok.Width / 2 + dx, y = box.Ok.Top + box.Ok.Height / 2;
     PushMouse(box, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
     PushMouse(box, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
@@ -152,8 +143,7 @@ void PushClickOnOk(ErrorBox& box, int dx = 0)
 
 class ErrorBoxCloses : public ErrorBoxTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(ErrorBoxCloses, AndTheProgramGoesOn)
-{
+TEST_P(ErrorBoxCloses, AndTheProgramGoesOn) {
     Show(CannotCreate, &form, GetParam().close);
     EXPECT_EQ(errorBoxes, 1);
     EXPECT_FALSE(app.Terminated());
@@ -171,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Anything that does not close the box leaves it up; the owner's close box,
 // pushed last, then proves it was still up by ending the program.
-TEST_F(ErrorBoxTest, OtherInputLeavesTheBoxUpAndNeverReachesTheOwner)
-{
+TEST_F(ErrorBoxTest, OtherInputLeavesTheBoxUpAndNeverReachesTheOwner) {
     form.Show();
     int ownerKeys = 0, ownerPresses = 0;
     form.OnKeyDown = [&](int) { ++ownerKeys; };
@@ -211,8 +200,7 @@ TEST_F(ErrorBoxTest, OtherInputLeavesTheBoxUpAndNeverReachesTheOwner)
     EXPECT_EQ(ownerPresses, 0);
 }
 
-TEST_F(ErrorBoxTest, AQuitRequestEndsTheBoxAndTheProgram)
-{
+TEST_F(ErrorBoxTest, AQuitRequestEndsTheBoxAndTheProgram) {
     Show(CannotCreate, &form, [](ErrorBox&) { PushQuit(); });
     EXPECT_TRUE(app.Terminated());
     // A program on its way out shows no more windows, and no more boxes.
@@ -225,8 +213,7 @@ TEST_F(ErrorBoxTest, AQuitRequestEndsTheBoxAndTheProgram)
 
 // An exception from a handler is reported like any other error and the
 // program keeps running.
-TEST_F(ErrorBoxTest, HandlerExceptionIsReportedAndTheLoopGoesOn)
-{
+TEST_F(ErrorBoxTest, HandlerExceptionIsReportedAndTheLoopGoesOn) {
     Timer failing;
     int after = 0;
     failing.Interval = 5;

@@ -11,8 +11,7 @@ namespace {
 
 using FormTest = ToolkitTest;
 
-TEST_F(FormTest, WindowHasTheExactFixedClientSizeAndStartsHidden)
-{
+TEST_F(FormTest, WindowHasTheExactFixedClientSizeAndStartsHidden) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(form.Window(), &width, &height);
@@ -25,8 +24,7 @@ TEST_F(FormTest, WindowHasTheExactFixedClientSizeAndStartsHidden)
     EXPECT_TRUE(form.Shown());
 }
 
-TEST_F(FormTest, EmptyFormIsWhite)
-{
+TEST_F(FormTest, EmptyFormIsWhite) {
     form.Repaint();
     const Snapshot shot(form);
     ASSERT_EQ(shot.Width(), 145);
@@ -36,8 +34,7 @@ TEST_F(FormTest, EmptyFormIsWhite)
 
 // A control or timer belongs to one form; a second form must not take it off
 // the first, which would then miss it from its drawing and its loop.
-TEST_F(FormTest, ASecondFormCannotTakeAControlOrTimer)
-{
+TEST_F(FormTest, ASecondFormCannotTakeAControlOrTimer) {
     const auto red = MakeBmp(4, 4, Rgb{255, 0, 0});
     Picture picture;
     picture.LoadBmp(red.data(), red.size());
@@ -52,8 +49,7 @@ TEST_F(FormTest, ASecondFormCannotTakeAControlOrTimer)
     EXPECT_EQ(Snapshot(form).At(0, 0), (Rgb{255, 0, 0})) << "the picture left its form";
 }
 
-TEST_F(FormTest, CaptionIsTheWindowTitle)
-{
+TEST_F(FormTest, CaptionIsTheWindowTitle) {
     EXPECT_EQ(form.Caption(), "Pellamo test");
     EXPECT_STREQ(SDL_GetWindowTitle(form.Window()), "Pellamo test");
 
@@ -62,8 +58,7 @@ TEST_F(FormTest, CaptionIsTheWindowTitle)
     EXPECT_STREQ(SDL_GetWindowTitle(form.Window()), "スコア 12");
 }
 
-TEST_F(FormTest, IconAcceptsABmpAndRejectsGarbage)
-{
+TEST_F(FormTest, IconAcceptsABmpAndRejectsGarbage) {
     const auto icon = MakeBmp(16, 16, Rgb{0, 128, 0});
     EXPECT_NO_THROW(form.SetIcon(icon.data(), icon.size()));
 
@@ -80,8 +75,7 @@ struct RepaintCase {
 
 class RepaintMarking : public ToolkitTest, public ::testing::WithParamInterface<RepaintCase> {};
 
-TEST_P(RepaintMarking, OnlyRealChangesAskForARepaint)
-{
+TEST_P(RepaintMarking, OnlyRealChangesAskForARepaint) {
     Picture picture;
     const auto bmp = MakeBmp(4, 4, Rgb{255, 0, 0});
     picture.LoadBmp(bmp.data(), bmp.size());

@@ -12,13 +12,15 @@ struct KeyCase {
 };
 
 const KeyCase keyCases[] = {
-    {SDLK_RETURN, VkReturn}, {SDLK_KP_ENTER, VkReturn}, {SDLK_SPACE, VkSpace}, {SDLK_LEFT, VkLeft},
-    {SDLK_UP, VkUp},         {SDLK_RIGHT, VkRight},     {SDLK_DOWN, VkDown},   {SDLK_a, 0},
-    {SDLK_ESCAPE, 0},        {SDLK_KP_8, 0},            {SDLK_LSHIFT, 0},      {SDLK_TAB, 0},
+    {SDLK_RETURN, VkReturn}, {SDLK_KP_ENTER, VkReturn},
+    {SDLK_SPACE, VkSpace},   {SDLK_LEFT, VkLeft},
+    {SDLK_UP, VkUp},         {SDLK_RIGHT, VkRight},
+    {SDLK_DOWN, VkDown},     {SDLK_a, 0},
+    {SDLK_ESCAPE, 0},        {SDLK_KP_8, 0},
+    {SDLK_LSHIFT, 0},        {SDLK_TAB, 0},
 };
 
-TEST(VirtualKeyFromSdl, MapsTheGamesKeysAndNothingElse)
-{
+TEST(VirtualKeyFromSdl, MapsTheGamesKeysAndNothingElse) {
     for (const KeyCase& c : keyCases) {
         EXPECT_EQ(VirtualKeyFromSdl(c.key), c.virtualKey) << SDL_GetKeyName(c.key);
     }
@@ -35,8 +37,7 @@ struct KeyEventCase {
 
 class KeyEvents : public ToolkitTest, public ::testing::WithParamInterface<KeyEventCase> {};
 
-TEST_P(KeyEvents, OnKeyDownSeesOnlyMappedPresses)
-{
+TEST_P(KeyEvents, OnKeyDownSeesOnlyMappedPresses) {
     std::vector<int> seen;
     form.OnKeyDown = [&](int key) { seen.push_back(key); };
     const KeyEventCase& c = GetParam();

@@ -18,8 +18,7 @@ class LabelText : public ToolkitTest, public ::testing::WithParamInterface<const
 
 // All ink is the label colour (crisp, not blended with the white) and none
 // of it falls outside the label's own rectangle.
-TEST_P(LabelText, DrawsPurpleInkInsideItsRectangle)
-{
+TEST_P(LabelText, DrawsPurpleInkInsideItsRectangle) {
     Label label;
     label.Left = 20;
     label.Top = 40;
@@ -40,8 +39,7 @@ TEST_P(LabelText, DrawsPurpleInkInsideItsRectangle)
 
 INSTANTIATE_TEST_SUITE_P(Captions, LabelText, ::testing::Values("A", "START", "スコア 12", "ＭＳ ゴシック"));
 
-TEST_F(LabelTest, SizeFollowsTheText)
-{
+TEST_F(LabelTest, SizeFollowsTheText) {
     Label one;
     Label two;
     Label word;
@@ -65,8 +63,7 @@ TEST_F(LabelTest, SizeFollowsTheText)
     EXPECT_EQ(word.Width, one.Width) << "a shorter text shrinks the label again";
 }
 
-TEST_F(LabelTest, CaptionSetBeforeAddingIsDrawnOnceAdded)
-{
+TEST_F(LabelTest, CaptionSetBeforeAddingIsDrawnOnceAdded) {
     Label label;
     label.SetCaption("ベスト 7");
     EXPECT_EQ(label.Caption(), "ベスト 7");
@@ -79,8 +76,7 @@ TEST_F(LabelTest, CaptionSetBeforeAddingIsDrawnOnceAdded)
 
 // The text is drawn again only when it changes, and a caption shown again
 // looks and measures as it did the first time.
-TEST_F(LabelTest, CaptionIsDrawnAgainOnlyWhenItChanges)
-{
+TEST_F(LabelTest, CaptionIsDrawnAgainOnlyWhenItChanges) {
     Label label;
     label.Left = 10;
     label.Top = 30;
@@ -117,8 +113,7 @@ TEST_F(LabelTest, CaptionIsDrawnAgainOnlyWhenItChanges)
     }
 }
 
-TEST_F(LabelTest, HiddenOrEmptyLabelDrawsNothing)
-{
+TEST_F(LabelTest, HiddenOrEmptyLabelDrawsNothing) {
     Label hidden;
     Label empty;
     form.Add(hidden);
@@ -133,8 +128,7 @@ TEST_F(LabelTest, HiddenOrEmptyLabelDrawsNothing)
     EXPECT_EQ(Snapshot(form).Count(White), 145 * 145);
 }
 
-TEST(LabelFontTest, MissingFontNamesThePackageToInstall)
-{
+TEST(LabelFontTest, MissingFontNamesThePackageToInstall) {
     // No such family, and nothing but that exact family is acceptable, so
     // fontconfig's usual fallback must be refused.
     const FontRequest impossible{{"Pellamo No Such Family"}, "", {}};
@@ -157,8 +151,7 @@ struct LookupCase {
 
 class FontLookup : public ::testing::TestWithParam<LookupCase> {};
 
-TEST_P(FontLookup, AcceptsOnlyWhatWasAskedFor)
-{
+TEST_P(FontLookup, AcceptsOnlyWhatWasAskedFor) {
     const LookupCase& c = GetParam();
     const auto font = FindFont(c.request);
     ASSERT_EQ(font.has_value(), c.found);

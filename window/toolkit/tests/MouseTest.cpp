@@ -28,16 +28,14 @@ constexpr Uint32 Up = SDL_MOUSEBUTTONUP;
 // it, and `hidden` at (100,100) 20x20, not visible.
 class MouseRouting : public ToolkitTest, public ::testing::WithParamInterface<MouseCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Place(under, "under", 10, 10, 40);
         Place(over, "over", 30, 30, 40);
         Place(hidden, "hidden", 100, 100, 20);
         hidden.SetVisible(false);
     }
 
-    void Place(Picture& control, const std::string& name, int left, int top, int size)
-    {
+    void Place(Picture& control, const std::string& name, int left, int top, int size) {
         control.Left = left;
         control.Top = top;
         control.Width = size;
@@ -47,8 +45,7 @@ protected:
         form.Add(control);
     }
 
-    void Record(const std::string& name, const char* what, int button, int x, int y)
-    {
+    void Record(const std::string& name, const char* what, int button, int x, int y) {
         log.push_back(name + " " + what + " " + std::to_string(button) + " " + std::to_string(x) + "," +
                       std::to_string(y));
     }
@@ -57,8 +54,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_P(MouseRouting, PressesReachTheRightControl)
-{
+TEST_P(MouseRouting, PressesReachTheRightControl) {
     for (const MouseStep& step : GetParam().steps) {
         PushMouse(form, step.type, step.button, step.x, step.y, step.clicks);
     }
@@ -84,12 +80,13 @@ const MouseCase mouseCases[] = {
     {"ReleaseWithoutPressGoesNowhere", {{Up, LeftButton, 15, 15}}, {}},
     {"PressOutsideThenReleaseOnControlGoesNowhere", {{Down, LeftButton, 140, 2}, {Up, LeftButton, 15, 15}}, {}},
     {"EachPressOfADoubleClickCounts",
-     {{Down, LeftButton, 15, 15, 1}, {Up, LeftButton, 15, 15, 1}, {Down, LeftButton, 15, 15, 2},
+     {{Down, LeftButton, 15, 15, 1},
+      {Up, LeftButton, 15, 15, 1},
+      {Down, LeftButton, 15, 15, 2},
       {Up, LeftButton, 15, 15, 2}},
      {"under down 1 5,5", "under up 1 5,5", "under down 1 5,5", "under up 1 5,5"}},
     {"EachButtonKeepsItsOwnControl",
-     {{Down, LeftButton, 15, 15}, {Down, RightButton, 60, 60}, {Up, LeftButton, 60, 60},
-      {Up, RightButton, 15, 15}},
+     {{Down, LeftButton, 15, 15}, {Down, RightButton, 60, 60}, {Up, LeftButton, 60, 60}, {Up, RightButton, 15, 15}},
      {"under down 1 5,5", "over down 3 30,30", "under up 1 50,50", "over up 3 -15,-15"}},
 };
 
@@ -99,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MouseRouting, ::testing::ValuesIn(mouseCases),
 using MouseTest = ToolkitTest;
 
 // A handler's change is drawn by the loop once the event has been handled.
-TEST_F(MouseTest, LoopRepaintsWhatAPressChanged)
-{
+TEST_F(MouseTest, LoopRepaintsWhatAPressChanged) {
     Picture pad;
     const auto red = MakeBmp(20, 20, Rgb{255, 0, 0});
     pad.LoadBmp(red.data(), red.size());

@@ -15,8 +15,7 @@ struct Probe {
     Rgb expected;
 };
 
-void ExpectPixels(const Form& form, std::initializer_list<Probe> probes)
-{
+void ExpectPixels(const Form& form, std::initializer_list<Probe> probes) {
     const Snapshot shot(form);
     for (const Probe& probe : probes) {
         EXPECT_EQ(shot.At(probe.x, probe.y), probe.expected) << "at (" << probe.x << "," << probe.y << ")";
@@ -30,8 +29,7 @@ protected:
     const std::vector<unsigned char> green = MakeBmp(6, 6, Green);
 };
 
-TEST_F(PictureTest, DrawnAtItsPlaceAndSizedToItsBitmap)
-{
+TEST_F(PictureTest, DrawnAtItsPlaceAndSizedToItsBitmap) {
     Picture picture;
     picture.Left = 20;
     picture.Top = 30;
@@ -41,12 +39,17 @@ TEST_F(PictureTest, DrawnAtItsPlaceAndSizedToItsBitmap)
 
     form.Add(picture);
     form.Repaint();
-    ExpectPixels(form, {{20, 30, Red}, {24, 37, Red}, {25, 30, Blue}, {29, 37, Blue},
-                        {19, 30, White}, {30, 30, White}, {20, 29, White}, {20, 38, White}});
+    ExpectPixels(form, {{20, 30, Red},
+                        {24, 37, Red},
+                        {25, 30, Blue},
+                        {29, 37, Blue},
+                        {19, 30, White},
+                        {30, 30, White},
+                        {20, 29, White},
+                        {20, 38, White}});
 }
 
-TEST_F(PictureTest, LaterControlsLieOnTop)
-{
+TEST_F(PictureTest, LaterControlsLieOnTop) {
     Picture below;
     Picture above;
     below.LoadBmp(redBlue.data(), redBlue.size());
@@ -59,8 +62,7 @@ TEST_F(PictureTest, LaterControlsLieOnTop)
     ExpectPixels(form, {{0, 0, Red}, {5, 4, Green}, {9, 7, Green}, {9, 3, Blue}});
 }
 
-TEST_F(PictureTest, AssignShowsTheSourcesPixelsAtTheTargetsPlace)
-{
+TEST_F(PictureTest, AssignShowsTheSourcesPixelsAtTheTargetsPlace) {
     Picture source;  // like a hidden store of lit pads: never on the form itself
     source.LoadBmp(redBlue.data(), redBlue.size());
     Picture target;
@@ -77,8 +79,7 @@ TEST_F(PictureTest, AssignShowsTheSourcesPixelsAtTheTargetsPlace)
     ExpectPixels(form, {{60, 70, Red}, {64, 77, Red}, {65, 70, Blue}, {69, 77, Blue}, {70, 70, White}});
 }
 
-TEST_F(PictureTest, AssignReplacesAnEarlierPicture)
-{
+TEST_F(PictureTest, AssignReplacesAnEarlierPicture) {
     Picture lit;
     lit.LoadBmp(green.data(), green.size());
     Picture pad;
@@ -90,8 +91,7 @@ TEST_F(PictureTest, AssignReplacesAnEarlierPicture)
     ExpectPixels(form, {{0, 0, Green}, {5, 5, Green}, {9, 7, White}});
 }
 
-TEST_F(PictureTest, HiddenPictureIsNotDrawnUntilShownAgain)
-{
+TEST_F(PictureTest, HiddenPictureIsNotDrawnUntilShownAgain) {
     Picture picture;
     picture.LoadBmp(redBlue.data(), redBlue.size());
     form.Add(picture);
@@ -105,8 +105,7 @@ TEST_F(PictureTest, HiddenPictureIsNotDrawnUntilShownAgain)
     ExpectPixels(form, {{0, 0, Red}});
 }
 
-TEST_F(PictureTest, BadBmpDataThrows)
-{
+TEST_F(PictureTest, BadBmpDataThrows) {
     Picture picture;
     const unsigned char truncated[] = {'B', 'M', 0, 0};
     EXPECT_THROW(picture.LoadBmp(truncated, sizeof truncated), std::runtime_error);

@@ -19,10 +19,7 @@ struct ScaleCase {
     int expected;
 };
 
-void PrintTo(const ScaleCase& scaleCase, std::ostream* out)
-{
-    *out << scaleCase.name;
-}
+void PrintTo(const ScaleCase& scaleCase, std::ostream* out) { *out << scaleCase.name; }
 
 const ScaleCase scaleCases[] = {
     {"NothingSaid", std::nullopt, std::nullopt, LargeScreen, 1},
@@ -62,8 +59,7 @@ const ScaleCase scaleCases[] = {
 
 class ScaleChoice : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(ScaleChoice, IsAWholeNumberThatFitsTheScreen)
-{
+TEST_P(ScaleChoice, IsAWholeNumberThatFitsTheScreen) {
     const ScaleCase& c = GetParam();
     EXPECT_EQ(ChooseScale({c.gdkScale, c.xftDpi}, Design, c.usable), c.expected);
 }
@@ -71,8 +67,7 @@ TEST_P(ScaleChoice, IsAWholeNumberThatFitsTheScreen)
 INSTANTIATE_TEST_SUITE_P(Hints, ScaleChoice, ::testing::ValuesIn(scaleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScaleChoiceFit, ADegenerateDesignNeverDividesByZero)
-{
+TEST(ScaleChoiceFit, ADegenerateDesignNeverDividesByZero) {
     EXPECT_EQ(FittingScale(4, {0, 0}, LargeScreen), 1);
     EXPECT_EQ(FittingScale(4, {-5, 10}, LargeScreen), 1);
 }

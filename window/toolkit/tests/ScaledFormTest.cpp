@@ -39,14 +39,12 @@ protected:
     Form form{app, 145, 145, "Pellamo test"};
 };
 
-int InkHeight(const Snapshot& pixels)
-{
+int InkHeight(const Snapshot& pixels) {
     const auto ink = pixels.InkBounds();
     return ink ? ink->h : 0;
 }
 
-TEST_P(ScaledForm, WindowIsTheDesignSizeTimesTheScale)
-{
+TEST_P(ScaledForm, WindowIsTheDesignSizeTimesTheScale) {
     EXPECT_EQ(form.Scale(), s);
     int width = 0, height = 0;
     SDL_GetWindowSize(form.Window(), &width, &height);
@@ -60,8 +58,7 @@ TEST_P(ScaledForm, WindowIsTheDesignSizeTimesTheScale)
 
 // Without a window manager to place it, the window must put itself in the
 // middle of the usable screen when it first shows, enlarged or not.
-TEST_P(ScaledForm, WindowFirstShowsInTheMiddleOfTheUsableScreen)
-{
+TEST_P(ScaledForm, WindowFirstShowsInTheMiddleOfTheUsableScreen) {
     form.Show();
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(form.Window()), &usable), 0) << SDL_GetError();
@@ -75,8 +72,7 @@ TEST_P(ScaledForm, WindowFirstShowsInTheMiddleOfTheUsableScreen)
 
 // Each design pixel of a picture becomes an s x s square of the same colour:
 // no blending at the edges, nothing lost, nothing moved.
-TEST_P(ScaledForm, PicturesAreEnlargedWithSharpEdges)
-{
+TEST_P(ScaledForm, PicturesAreEnlargedWithSharpEdges) {
     const auto bmp = MakeBmp(6, 4, Red, Blue);
     Picture picture;
     picture.LoadBmp(bmp.data(), bmp.size());
@@ -100,8 +96,7 @@ TEST_P(ScaledForm, PicturesAreEnlargedWithSharpEdges)
 
 // Text is drawn by the font at 12 x s pixels: about s times as tall as at
 // scale 1, inside the label's rectangle, and not an enlarged scale-1 bitmap.
-TEST_P(ScaledForm, LabelTextIsDrawnAtTheScaledFontSize)
-{
+TEST_P(ScaledForm, LabelTextIsDrawnAtTheScaledFontSize) {
     Form plain(app, 145, 145, "Pellamo reference", FormKind::Main, 1);
     Label reference, label;
     reference.SetCaption("LEVEL");
@@ -146,8 +141,7 @@ TEST_P(ScaledForm, LabelTextIsDrawnAtTheScaledFontSize)
 // Presses on the first and last physical pixel of a control reach it, in
 // design coordinates (rounded down to the design pixel they fall in); one
 // physical pixel beyond either edge misses it.
-TEST_P(ScaledForm, PressesLandWhereTheControlIsDrawn)
-{
+TEST_P(ScaledForm, PressesLandWhereTheControlIsDrawn) {
     Picture target;
     target.Left = 100;
     target.Top = 100;
@@ -156,9 +150,9 @@ TEST_P(ScaledForm, PressesLandWhereTheControlIsDrawn)
     std::vector<std::pair<int, int>> presses;
     target.OnMouseDown = [&](int, int x, int y) { presses.emplace_back(x, y); };
     form.Add(target);
-    for (const SDL_Point at : {SDL_Point{100 * s, 100 * s}, SDL_Point{110 * s - 1, 110 * s - 1},
-                               SDL_Point{100 * s - 1, 105 * s}, SDL_Point{110 * s, 105 * s},
-                               SDL_Point{105 * s, 100 * s - 1}, SDL_Point{105 * s, 110 * s}}) {
+    for (const SDL_Point at :
+         {SDL_Point{100 * s, 100 * s}, SDL_Point{110 * s - 1, 110 * s - 1}, SDL_Point{100 * s - 1, 105 * s},
+          SDL_Point{110 * s, 105 * s}, SDL_Point{105 * s, 100 * s - 1}, SDL_Point{105 * s, 110 * s}}) {
         PushMouse(form, SDL_MOUSEBUTTONDOWN, LeftButton, at.x, at.y);
         PushMouse(form, SDL_MOUSEBUTTONUP, LeftButton, at.x, at.y);
     }
@@ -168,8 +162,7 @@ TEST_P(ScaledForm, PressesLandWhereTheControlIsDrawn)
 
 // The error box follows the same scale: its window, its stop sign (enlarged
 // pixel for pixel) and its text.
-TEST_P(ScaledForm, ErrorBoxIsDrawnAtTheSameScale)
-{
+TEST_P(ScaledForm, ErrorBoxIsDrawnAtTheSameScale) {
     struct Seen {
         int width = 0, height = 0, red = 0, inkHeight = 0;
     };
@@ -219,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledForm, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "x" + std::to_string(info.param); });
 
 // Whatever the desktop asks for, the window fits the screen.
-TEST(ScaledFormFit, AHugeScaleIsBroughtDownToWhatFitsTheScreen)
-{
+TEST(ScaledFormFit, AHugeScaleIsBroughtDownToWhatFitsTheScreen) {
     GdkScale huge{"100000"};
     Application app;
     Form form(app, 145, 145, "Pellamo test");

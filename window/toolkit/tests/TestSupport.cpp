@@ -8,13 +8,11 @@
 
 namespace pellamo::toolkit::testing {
 
-std::ostream& operator<<(std::ostream& out, const Rgb& colour)
-{
+std::ostream& operator<<(std::ostream& out, const Rgb& colour) {
     return out << "rgb(" << colour.r << "," << colour.g << "," << colour.b << ")";
 }
 
-std::vector<unsigned char> MakeBmp(int w, int h, Rgb left, Rgb right)
-{
+std::vector<unsigned char> MakeBmp(int w, int h, Rgb left, Rgb right) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
         throw std::runtime_error(SDL_GetError());
@@ -36,8 +34,7 @@ std::vector<unsigned char> MakeBmp(int w, int h, Rgb left, Rgb right)
     return bytes;
 }
 
-Snapshot::Snapshot(const Form& form)
-{
+Snapshot::Snapshot(const Form& form) {
     SDL_GetRendererOutputSize(form.Renderer(), &width_, &height_);
     pixels_.resize(static_cast<std::size_t>(width_) * height_);
     if (SDL_RenderReadPixels(form.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(),
@@ -46,15 +43,13 @@ Snapshot::Snapshot(const Form& form)
     }
 }
 
-Rgb Snapshot::At(int x, int y) const
-{
+Rgb Snapshot::At(int x, int y) const {
     const Uint32 pixel = pixels_.at(static_cast<std::size_t>(y) * width_ + x);
     return Rgb{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
                static_cast<int>(pixel & 0xFF)};
 }
 
-std::optional<SDL_Rect> Snapshot::InkBounds() const
-{
+std::optional<SDL_Rect> Snapshot::InkBounds() const {
     int left = width_, top = height_, right = -1, bottom = -1;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
@@ -72,8 +67,7 @@ std::optional<SDL_Rect> Snapshot::InkBounds() const
     return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-int Snapshot::Count(Rgb colour) const
-{
+int Snapshot::Count(Rgb colour) const {
     int count = 0;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
@@ -83,8 +77,7 @@ int Snapshot::Count(Rgb colour) const
     return count;
 }
 
-void PushMouse(const Form& form, Uint32 type, int button, int x, int y, int clicks)
-{
+void PushMouse(const Form& form, Uint32 type, int button, int x, int y, int clicks) {
     SDL_Event event{};
     event.button.type = type;
     event.button.windowID = SDL_GetWindowID(form.Window());
@@ -96,8 +89,7 @@ void PushMouse(const Form& form, Uint32 type, int button, int x, int y, int clic
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-void PushKey(const Form& form, Uint32 type, SDL_Keycode key, Uint16 modifiers, bool repeat)
-{
+void PushKey(const Form& form, Uint32 type, SDL_Keycode key, Uint16 modifiers, bool repeat) {
     SDL_Event event{};
     event.key.type = type;
     event.key.windowID = SDL_GetWindowID(form.Window());
@@ -109,15 +101,13 @@ void PushKey(const Form& form, Uint32 type, SDL_Keycode key, Uint16 modifiers, b
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-void PushQuit()
-{
+void PushQuit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-void CloseErrorBoxesAtOnce(Application& app, int* shown)
-{
+void CloseErrorBoxesAtOnce(Application& app, int* shown) {
     app.OnErrorBoxShown = [shown](ErrorBox& box) {
         if (shown != nullptr) {
             ++*shown;
@@ -126,8 +116,7 @@ void CloseErrorBoxesAtOnce(Application& app, int* shown)
     };
 }
 
-void HandleQueuedEvents(Application& app, Form& form)
-{
+void HandleQueuedEvents(Application& app, Form& form) {
     SDL_Event event;
     while (!app.Terminated() && SDL_PollEvent(&event) == 1) {
         app.HandleEvent(event);
@@ -137,8 +126,7 @@ void HandleQueuedEvents(Application& app, Form& form)
     }
 }
 
-bool RunUntilQuit(Application& app, Form& form, int safetyMs)
-{
+bool RunUntilQuit(Application& app, Form& form, int safetyMs) {
     bool safetyFired = false;
     Timer safety;
     safety.Interval = safetyMs;

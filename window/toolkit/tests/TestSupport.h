@@ -26,10 +26,7 @@ constexpr Rgb Purple{128, 0, 128};
 
 // A w x h BMP whose left half is `left` and right half `right`.
 std::vector<unsigned char> MakeBmp(int w, int h, Rgb left, Rgb right);
-inline std::vector<unsigned char> MakeBmp(int w, int h, Rgb fill)
-{
-    return MakeBmp(w, h, fill, fill);
-}
+inline std::vector<unsigned char> MakeBmp(int w, int h, Rgb fill) { return MakeBmp(w, h, fill, fill); }
 
 // Every pixel of the form's client area, read back after a repaint.
 class Snapshot {

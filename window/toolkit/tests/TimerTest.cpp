@@ -1,7 +1,7 @@
 // Timers are checked by what fired and in which order, never by how long it
 // took: the machine running the tests may be busy.
-#include "window/toolkit/tests/TestSupport.h"
 #include "window/toolkit/Timer.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +16,7 @@ class TimerTest : public ToolkitTest {
 protected:
     // A timer that ends the loop by posting SDL_QUIT, the way closing the
     // window does.
-    void QuitAfter(int ms)
-    {
+    void QuitAfter(int ms) {
         quit.Interval = ms;
         quit.OnTimer = [] { PushQuit(); };
         form.Add(quit);
@@ -27,8 +26,7 @@ protected:
     Timer quit;
 };
 
-TEST_F(TimerTest, OneShotFiresOnce)
-{
+TEST_F(TimerTest, OneShotFiresOnce) {
     Timer once;
     int fired = 0;
     once.Interval = 10;
@@ -46,8 +44,7 @@ TEST_F(TimerTest, OneShotFiresOnce)
     EXPECT_TRUE(app.Terminated());
 }
 
-TEST_F(TimerTest, RepeatingTimerKeepsFiring)
-{
+TEST_F(TimerTest, RepeatingTimerKeepsFiring) {
     Timer repeating;
     int fired = 0;
     repeating.Interval = 5;
@@ -65,8 +62,7 @@ TEST_F(TimerTest, RepeatingTimerKeepsFiring)
 
 // A blocker holds the loop until both timers are overdue, so they come due
 // in the same pass and only their deadlines can decide the order.
-TEST_F(TimerTest, EarlierDeadlineFiresFirst)
-{
+TEST_F(TimerTest, EarlierDeadlineFiresFirst) {
     std::vector<std::string> order;
     Timer blocker;
     Timer slow;
@@ -101,8 +97,7 @@ TEST_F(TimerTest, EarlierDeadlineFiresFirst)
 
 // The closer starts a short timer, asks to quit and then sleeps past that
 // timer's deadline: the quit is handled first and nothing may fire after it.
-TEST_F(TimerTest, NoTimerFiresAfterQuit)
-{
+TEST_F(TimerTest, NoTimerFiresAfterQuit) {
     Timer closer;
     Timer overdue;
     int fired = 0;
@@ -127,8 +122,7 @@ TEST_F(TimerTest, NoTimerFiresAfterQuit)
 // and then waits a full interval: the missed ticks are skipped, not replayed
 // as a burst. The quitter starts on the second tick and is due long before a
 // third one.
-TEST_F(TimerTest, MissedTicksAreSkipped)
-{
+TEST_F(TimerTest, MissedTicksAreSkipped) {
     Timer stalling;
     Timer quitter;
     int ticks = 0;
@@ -156,8 +150,7 @@ TEST_F(TimerTest, MissedTicksAreSkipped)
 // A poker re-enables the target far more often than the target's interval.
 // If that restarted the target, it would never fire and the safety timer
 // would end the loop instead.
-TEST_F(TimerTest, EnablingAnEnabledTimerDoesNotRestartIt)
-{
+TEST_F(TimerTest, EnablingAnEnabledTimerDoesNotRestartIt) {
     Timer target;
     Timer poker;
     int pokes = 0;
@@ -180,8 +173,7 @@ TEST_F(TimerTest, EnablingAnEnabledTimerDoesNotRestartIt)
 // Two one-shot timers hand over to each other, as a round's timers do. Each
 // firing is compared with the moment just before its timer was enabled plus
 // the interval, so a firing counted early really was early.
-TEST_F(TimerTest, NoFiringIsEverEarly)
-{
+TEST_F(TimerTest, NoFiringIsEverEarly) {
     using Clock = std::chrono::steady_clock;
     constexpr int Firings = 200;
     std::array<Timer, 2> chain;
@@ -224,8 +216,7 @@ struct DisabledCase {
 
 class DisabledTimer : public TimerTest, public ::testing::WithParamInterface<DisabledCase> {};
 
-TEST_P(DisabledTimer, NeverFires)
-{
+TEST_P(DisabledTimer, NeverFires) {
     Timer canceller;
     Timer victim;
     int fired = 0;
@@ -264,8 +255,7 @@ const DisabledCase disabledCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DisabledTimer, ::testing::ValuesIn(disabledCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TimerTest, TimerNotOnAFormNeverFires)
-{
+TEST_F(TimerTest, TimerNotOnAFormNeverFires) {
     Timer loose;
     int fired = 0;
     loose.Interval = 5;
@@ -277,8 +267,7 @@ TEST_F(TimerTest, TimerNotOnAFormNeverFires)
     EXPECT_EQ(fired, 0);
 }
 
-TEST_F(TimerTest, ClosingTheMainWindowEndsTheLoop)
-{
+TEST_F(TimerTest, ClosingTheMainWindowEndsTheLoop) {
     Timer closer;
     closer.Interval = 10;
     closer.OnTimer = [&] {
