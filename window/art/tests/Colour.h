@@ -1,27 +1,20 @@
 #ifndef PELLAMO_ART_TESTS_COLOUR_H
 #define PELLAMO_ART_TESTS_COLOUR_H
 
-#include <cstdint>
 #include <ostream>
+
+#include "window/art/tools/Palette.h"
 
 namespace pellamo::art::testing {
 
-struct Colour {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Colour&, const Colour&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Colour& c) {
-        return out << "rgb(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
-    }
-};
-
-inline constexpr Colour White{255, 255, 255};
-inline constexpr Colour Black{0, 0, 0};
-inline constexpr Colour LinePurple{97, 36, 229};
-inline constexpr Colour FramePurple{94, 41, 228};
-inline constexpr Colour RestingPurple{114, 68, 231};
-inline constexpr Colour LitLavender{210, 210, 255};
+// The pictures are checked against the palette they were drawn with.
+using Colour = tools::Rgb;
+using tools::Black;
+using tools::FramePurple;
+using tools::LinePurple;
+using tools::LitLavender;
+using tools::RestingPurple;
+using tools::White;
 
 // Relative luminance and contrast ratio as the web's accessibility guidelines
 // define them, to judge whether white letters read on a ground.
@@ -32,5 +25,14 @@ double ContrastRatio(Colour a, Colour b);
 bool Near(Colour a, Colour b, int tolerance);
 
 }  // namespace pellamo::art::testing
+
+namespace pellamo::art::tools {
+
+// How a failed check prints a colour.
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "rgb(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
+}
+
+}  // namespace pellamo::art::tools
 
 #endif
