@@ -8,6 +8,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,9 +49,12 @@ protected:
         std::filesystem::create_directories(folder_.Work());
         std::filesystem::create_directories(folder_.Runtime());
         std::filesystem::permissions(folder_.Runtime(), std::filesystem::perms::owner_all);
+    }
+
+    void StartWeston(int scale = 1) {
         try {
-            weston_ =
-                std::make_unique<WestonSession>(xvfb_.DisplayName(), folder_.Runtime(), folder_.File("weston.log"));
+            weston_ = std::make_unique<WestonSession>(xvfb_.DisplayName(), folder_.Runtime(),
+                                                      folder_.File("weston.log"), scale);
         } catch (const std::exception& error) {
             FAIL() << error.what();
         }
@@ -58,6 +63,21 @@ protected:
         ASSERT_TRUE(PollUntil([&] { return CountOnScreen(IsDesktopGrey) > 480 * 360 / 2; }, LongWait))
             << "weston's desktop never came up";
     }
+
+    // The purple of the whole title screen, once two looks agree.
+    int SettledPurple() {
+        int last = -1;
+        PollUntil(
+            [&] {
+                const int now = CountOnScreen(IsPurplish);
+                const bool settled = now == last && now >= DrawnStartPixels;
+                last = now;
+                return settled;
+            },
+            LongWait, std::chrono::milliseconds(200));
+        return last;
+    }
+
     void TearDown() override {
         if (HasFailure()) {
             folder_.Keep();
@@ -100,6 +120,7 @@ protected:
 };
 
 TEST_F(WaylandTest, TheWindowShowsAndTheRecordsAreMade) {
+    ASSERT_NO_FATAL_FAILURE(StartWeston());
     StartGame();
     ASSERT_TRUE(WaitForTitleScreen()) << ReadText(folder_.File("stderr.txt"));
     EXPECT_TRUE(PollUntil([&] { return std::filesystem::exists(folder_.Work() / "rec.bin"); }, ShortWait));
@@ -110,6 +131,7 @@ TEST_F(WaylandTest, TheWindowShowsAndTheRecordsAreMade) {
 // A speed record that cannot be made is reported at start, before the game
 // window shows; Return closes the box and the game goes on.
 TEST_F(WaylandTest, TheErrorBoxShowsAndReturnClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWeston());
     std::filesystem::create_directory(folder_.Work() / "speed.bin");
     StartGame();
     ASSERT_TRUE(PollUntil([&] { return CountOnScreen(IsStopRed) > 200; }, LongWait))
@@ -126,6 +148,45 @@ TEST_F(WaylandTest, TheErrorBoxShowsAndReturnClosesIt) {
     EXPECT_TRUE(WaitForTitleScreen());
     const auto ended = game_->WaitForExit(std::chrono::milliseconds(0));
     EXPECT_FALSE(ended) << "the game ended: " << ended->Describe() << "\n" << ReadText(folder_.File("stderr.txt"));
+}
+
+// The compositor's scale decides the size: at 2 every picture has four times
+// the pixels, the text is drawn by the font at twice the size.
+TEST_F(WaylandTest, AtTheOutputsScaleTheGameDrawsItselfLargerAndSharp) {
+    ASSERT_NO_FATAL_FAILURE(StartWeston(1));
+    StartGame();
+    ASSERT_TRUE(WaitForTitleScreen()) << ReadText(folder_.File("stderr.txt"));
+    const int atOne = SettledPurple();
+    game_.reset();
+    weston_.reset();
+
+    ASSERT_NO_FATAL_FAILURE(StartWeston(2));
+    StartGame();
+    ASSERT_TRUE(WaitForTitleScreen()) << ReadText(folder_.File("stderr.txt"));
+    const int atTwo = SettledPurple();
+    EXPECT_NEAR(static_cast<double>(atTwo) / atOne, 4.0, 0.4) << atOne << " purple pixels at 1, " << atTwo << " at 2";
+
+    // Drawn by the game at 2, not enlarged by the compositor: the word
+    // "Best:" has only the text's two colours (no blur), and its strokes are
+    // not all 2 x 2 blocks (not a doubled bitmap).
+    const Screenshot screen = x_.Capture(Root());
+    int left = screen.Area().width, top = screen.Area().height;
+    for (int y = 0; y < screen.Area().height; ++y)
+        for (int x = 0; x < screen.Area().width; ++x)
+            if (IsPurplish(screen.At(x, y))) left = std::min(left, x), top = std::min(top, y);
+    // The left pad's frame is the leftmost purple, the up pad's the topmost.
+    const int originX = left - 2 * layout::Image5.Left, originY = top - 2 * layout::Image2.Top;
+    const Rect word{originX + 2 * BestWordLabel.x, originY + 2 * BestWordLabel.y, 2 * BestWordLabel.width,
+                    2 * BestWordLabel.height};
+    EXPECT_LE(screen.DistinctColours(word), 2);
+    bool finerThanDoubled = false;
+    for (int y = word.y; y + 1 < word.y + word.height; y += 2)
+        for (int x = word.x; x + 1 < word.x + word.width; x += 2) {
+            const Rgb corner = screen.At(x, y);
+            if (!(screen.At(x + 1, y) == corner && screen.At(x, y + 1) == corner && screen.At(x + 1, y + 1) == corner))
+                finerThanDoubled = true;
+        }
+    EXPECT_TRUE(finerThanDoubled);
 }
 
 }  // namespace

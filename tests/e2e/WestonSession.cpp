@@ -45,7 +45,11 @@ std::string Tail(const std::filesystem::path& file) {
 }  // namespace
 
 WestonSession::WestonSession(const std::string& xDisplay, const std::filesystem::path& runtimeFolder,
-                             const std::filesystem::path& logFile) {
+                             const std::filesystem::path& logFile, int scale) {
+    // The size is given in the output's own units.
+    const std::string width = "--width=" + std::to_string(480 / scale);
+    const std::string height = "--height=" + std::to_string(360 / scale);
+    const std::string scaleOption = "--scale=" + std::to_string(scale);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("cannot fork for weston");
     if (pid_ == 0) {
@@ -59,8 +63,8 @@ WestonSession::WestonSession(const std::string& xDisplay, const std::filesystem:
         ::unsetenv("WAYLAND_DISPLAY");
         const std::string socket = std::string("--socket=") + SocketName;
         // Never idle: a locked or blanked output would hide the windows.
-        ::execlp("weston", "weston", "--backend=x11-backend.so", socket.c_str(), "--idle-time=0", "--width=480",
-                 "--height=360", static_cast<char*>(nullptr));
+        ::execlp("weston", "weston", "--backend=x11-backend.so", socket.c_str(), "--idle-time=0", width.c_str(),
+                 height.c_str(), scaleOption.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     const std::filesystem::path socketPath = runtimeFolder / SocketName;

@@ -14,9 +14,10 @@ class WestonSession {
 public:
     // Starts weston on the X display with its socket in runtimeFolder (mode
     // 0700) and returns once clients can connect; throws std::runtime_error
-    // when it cannot, with the end of weston's log.
+    // when it cannot, with the end of weston's log. Its output is 480 x 360
+    // pixels on the X screen, at the given scale.
     WestonSession(const std::string& xDisplay, const std::filesystem::path& runtimeFolder,
-                  const std::filesystem::path& logFile);
+                  const std::filesystem::path& logFile, int scale = 1);
     ~WestonSession();
     WestonSession(const WestonSession&) = delete;
     WestonSession& operator=(const WestonSession&) = delete;
