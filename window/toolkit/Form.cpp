@@ -23,10 +23,10 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Without this SDL backs the software renderer's window surface with a
     // hidden GPU texture, which loads the OpenGL stack and slows start-up.
-    // Wayland has no other way to get pixels on screen, so it keeps the texture.
-    if (std::string_view(SDL_GetCurrentVideoDriver()) != "wayland") {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Under Wayland the compositor applies the output's scale, and shows
+    // nothing but GPU buffers.
+    const bool wayland = ScaledByCompositor();
     // On Wayland this asks for a buffer at the output's scale; X11 ignores it.
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (kind == FormKind::Dialog) {
@@ -42,7 +42,7 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     if (window_ == nullptr) {
         ThrowSdl("Could not create the window");
     }
-    if (!ScaledByCompositor()) {
+    if (!wayland) {
         // The desktop's settings are reached through the window's display,
         // so the window is made first and enlarged while still hidden.
         const SDL_Rect usable = UsableBounds(window_);
@@ -60,7 +60,6 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     // Wayland shows nothing but GPU buffers: there SDL's own GL renderer draws
     // straight into them, where the software one would go through a hidden
     // texture that, with a second window, leaves the first frames unseen.
-    const bool wayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, wayland ? 0 : SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         const std::string reason = SDL_GetError();
