@@ -1,5 +1,6 @@
 // Pellamo: starts one copy of the game and runs its window until it closes.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/SingleInstanceGuard.h"
@@ -30,6 +31,13 @@ int main() {
             pellamo::TForm1 form1(application, sounds);
             form1.Show();
             application.Run(form1);
+            if (!sounds.Shutdown()) {
+                // The sound server holds the audio thread, and shutting SDL
+                // down would wait for it too. Every record was saved when it
+                // changed, so the game ends here, as the player asked.
+                std::fflush(nullptr);
+                std::_Exit(0);
+            }
         } catch (const std::exception& e) {
             application.ShowError(e.what());
             return 1;

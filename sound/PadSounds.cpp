@@ -13,6 +13,8 @@ namespace pellamo::sound {
 
 namespace {
 
+using Clock = AudioDevice::Clock;
+
 // True when the close box (or anything else) has queued SDL_QUIT. The event
 // stays in the queue for the window's loop, and so does every other event.
 bool QuitPending() {
@@ -22,48 +24,46 @@ bool QuitPending() {
     return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-// Waits in 1 ms steps until finished() holds; gives up early when the program
-// is asked to quit, so that the close box works even during a sound.
+// Waits in 1 ms steps until finished() holds or the deadline has passed; gives
+// up early when the program is asked to quit, so that the close box works even
+// during a sound.
 template <typename Finished>
-void WaitUnlessQuit(Finished finished) {
-    while (!finished() && !QuitPending()) SDL_Delay(1);
+void WaitUnlessQuit(Clock::time_point deadline, Finished finished) {
+    while (!finished() && Clock::now() < deadline && !QuitPending()) SDL_Delay(1);
 }
 
-// Without a device the game keeps its pace: wait as long as the sound lasts.
-void WaitAsLongAs(const std::vector<std::int16_t>& samples) {
-    const Uint64 end = SDL_GetTicks64() + SamplesMilliseconds(samples);
-    WaitUnlessQuit([end] { return SDL_GetTicks64() >= end; });
+Clock::duration Length(const std::vector<std::int16_t>& samples) {
+    return std::chrono::milliseconds(SamplesMilliseconds(samples));
 }
 
 }  // namespace
 
 PadSounds::PadSounds() : device_(std::make_unique<AudioDevice>()), cache_(std::make_unique<SoundCache>()) {}
 
-PadSounds::~PadSounds() { CloseDevice(); }
+PadSounds::~PadSounds() { Shutdown(); }
 
-void PadSounds::OpenDevice() {
-    if (device_->IsOpen()) return;
-    silent_ = !device_->Open();
-}
+void PadSounds::OpenDevice() { device_->RequestOpen(); }
 
-void PadSounds::CloseDevice() {
-    silent_ = false;
-    device_->Close();
-}
+void PadSounds::CloseDevice() { device_->RequestClose(); }
 
 void PadSounds::Play(int direction) {
-    if (!device_->IsOpen() && !silent_) OpenDevice();
+    OpenDevice();
     // Stop first: the cache may replace the samples the device is reading.
     device_->Stop();
 
     const std::vector<std::int16_t>& samples = cache_->SamplesFor(direction);
-    if (!device_->IsOpen()) {
-        WaitAsLongAs(samples);
+    if (!device_->WaitForOpen(OpenGrace)) {
+        // Without a device the game keeps its pace: wait as long as the sound lasts.
+        WaitUnlessQuit(Clock::now() + Length(samples), [] { return false; });
         return;
     }
     device_->Start(samples);
-    WaitUnlessQuit([this] { return device_->Finished(); });
+    // A device that stops asking for samples (a stalled or vanished server)
+    // holds the game no longer than the sound would have.
+    WaitUnlessQuit(Clock::now() + Length(samples) + LateEndMargin, [this] { return device_->Finished(); });
     device_->Stop();
 }
+
+bool PadSounds::Shutdown() { return device_->Shutdown(Clock::now() + AudioDevice::ShutdownLimit); }
 
 }  // namespace pellamo::sound

@@ -7,6 +7,7 @@
 
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"
+#include "sound/tests/PadFileReads.h"
 #include "sound/tools/WaveWriter.h"
 
 namespace pellamo::sound::testing {
@@ -137,6 +138,8 @@ DiskAudioTest::DiskAudioTest() : outputFile_(folder_.Path() / "disk-output.raw")
 }
 
 std::vector<std::int16_t> DiskAudioTest::ReadOutput() const {
+    // The driver writes through a stdio buffer, which only closing the device flushes.
+    EXPECT_TRUE(AudioDeviceCloses()) << "the audio device is still open";
     std::ifstream file(outputFile_, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));

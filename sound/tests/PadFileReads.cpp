@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tests/support/Polling.h"
+
 namespace pellamo::sound::testing {
 
 FileReads::FileReads(std::string fileName)
@@ -40,5 +42,11 @@ unsigned FileReads::Count() {
 }
 
 bool AudioDeviceIsOpen() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
+
+bool AudioDeviceOpens() { return testsupport::PollUntil(AudioDeviceIsOpen, testsupport::ShortWait); }
+
+bool AudioDeviceCloses() {
+    return testsupport::PollUntil([] { return !AudioDeviceIsOpen(); }, testsupport::ShortWait);
+}
 
 }  // namespace pellamo::sound::testing

@@ -29,5 +29,9 @@ private:
 // True while the sound room holds an audio device open: it starts SDL's audio
 // subsystem only for that, and stops it when the device is closed or fails.
 bool AudioDeviceIsOpen();
+// The device opens and closes on a thread of the sound room's own: these wait
+// (a few seconds at most) until it is open, or closed; false when it never was.
+bool AudioDeviceOpens();
+bool AudioDeviceCloses();
 
 }  // namespace pellamo::sound::testing

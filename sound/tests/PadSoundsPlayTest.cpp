@@ -29,7 +29,7 @@ TEST_P(EachDirection, SoundsItsOwnFileToTheEnd) {
     WriteAllPadFiles();
     PadSounds sounds;
     sounds.OpenDevice();
-    ASSERT_TRUE(AudioDeviceIsOpen());
+    ASSERT_TRUE(AudioDeviceOpens());
     sounds.Play(GetParam());
     sounds.CloseDevice();
 

@@ -69,7 +69,7 @@ TEST_P(FileChangedBetweenPlays, DecodesOnlyWhenChangedAndPlaysTheNewState) {
     WriteToneFile("1.wav", FirstTone);
     PadSounds sounds;
     sounds.OpenDevice();
-    ASSERT_TRUE(AudioDeviceIsOpen());
+    ASSERT_TRUE(AudioDeviceOpens());
     FileReads decodes("1.wav");
     sounds.Play(0);
     ASSERT_EQ(decodes.Count(), 1u);

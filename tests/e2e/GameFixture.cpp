@@ -60,9 +60,9 @@ GameProcess& GameTest::StartGame(const std::map<std::string, std::string>& envir
 }
 
 GameProcess& GameTest::StartGameWritingAudio() {
-    return StartGame({{"SDL_AUDIODRIVER", "disk"},
-                      {"SDL_DISKAUDIOFILE", AudioFile().string()},
-                      {"SDL_DISKAUDIODELAY", DiskAudioPacingMs}});
+    return StartGame(std::map<std::string, std::string>{{"SDL_AUDIODRIVER", "disk"},
+                                                        {"SDL_DISKAUDIOFILE", AudioFile().string()},
+                                                        {"SDL_DISKAUDIODELAY", DiskAudioPacingMs}});
 }
 
 GameProcess& GameTest::StartGame(const GameLaunch& launch) {

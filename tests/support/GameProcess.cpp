@@ -66,11 +66,24 @@ GameProcess::GameProcess(const GameLaunch& launch) {
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string binary = launch.binary.string();
-    char* argv[] = {binary.data(), nullptr};
+    std::vector<std::string> arguments = launch.arguments;
+    std::vector<char*> argv{binary.data()};
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int outFd = launch.stdoutFile.empty()
+                          ? -1
+                          : ::open(launch.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!launch.stdoutFile.empty() && outFd < 0) {
+        ::close(errFd);
+        ::close(execPipe[0]);
+        ::close(execPipe[1]);
+        throw std::runtime_error("cannot create " + launch.stdoutFile.string());
+    }
 
     pid_ = ::fork();
     if (pid_ < 0) {
         ::close(errFd);
+        if (outFd >= 0) ::close(outFd);
         ::close(execPipe[0]);
         ::close(execPipe[1]);
         throw std::runtime_error("fork failed");
@@ -82,19 +95,20 @@ GameProcess::GameProcess(const GameLaunch& launch) {
         int failure = 0;
         const int devNull = ::open("/dev/null", O_RDWR);
         ::dup2(devNull, STDIN_FILENO);
-        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);
         ::dup2(errFd, STDERR_FILENO);
         if (launch.groupId && (::setgroups(0, nullptr) != 0 || ::setgid(*launch.groupId) != 0)) failure = errno;
         if (failure == 0 && launch.userId && ::setuid(*launch.userId) != 0) failure = errno;
         if (failure == 0 && ::chdir(launch.workingDirectory.c_str()) != 0) failure = errno;
         if (failure == 0) {
-            ::execve(argv[0], argv, envp.data());
+            ::execve(argv[0], argv.data(), envp.data());
             failure = errno;
         }
         [[maybe_unused]] ssize_t ignored = ::write(execPipe[1], &failure, sizeof failure);
         ::_exit(127);
     }
     ::close(errFd);
+    if (outFd >= 0) ::close(outFd);
     ::close(execPipe[1]);
     int childError = 0;
     const ssize_t got = ::read(execPipe[0], &childError, sizeof childError);

@@ -1,4 +1,5 @@
-// The game as a child process: chosen folder and environment, stderr kept in a file.
+// The game, or a program the tests run beside it, as a child process: chosen
+// folder and environment, stderr kept in a file.
 #pragma once
 
 #include <sys/types.h>
@@ -8,17 +9,22 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pellamo::testsupport {
 
 struct GameLaunch {
     std::filesystem::path binary;
+    // After the program's name; the game itself takes none.
+    std::vector<std::string> arguments;
     std::filesystem::path workingDirectory;
     // Set on top of this process's environment; DISPLAY, XDG_RUNTIME_DIR, GDK_SCALE and
     // the SDL driver variables are never inherited, so a test only gets what it names.
     std::map<std::string, std::string> environment;
     // Empty: the game writes to our own stderr.
     std::filesystem::path stderrFile;
+    // Empty: standard output goes to /dev/null.
+    std::filesystem::path stdoutFile;
     // Run as this user instead of ours (needs root); the test's folders must allow it.
     std::optional<uid_t> userId;
     std::optional<gid_t> groupId;

@@ -56,7 +56,13 @@ Application::Application() {
 Application::~Application() {
     labelFonts_.clear();
     messageFonts_.clear();
-    SDL_Quit();
+    // Audio still running here belongs to a sound thread that a stalled sound
+    // server holds: shutting it down would wait for that server too.
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        SDL_Quit();
+    } else {
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+    }
 }
 
 void Application::SetTitle(std::string_view title) { title_.assign(title); }

@@ -1,0 +1,199 @@
+#include "tests/support/SoundServer.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/support/FileBytes.h"
+#include "tests/support/Polling.h"
+
+namespace pellamo::testsupport {
+namespace {
+
+// Starting three daemons on a busy machine can take a few seconds.
+constexpr auto StartLimit = 20s;
+
+std::filesystem::path Binary(const char* name) { return std::filesystem::path("/usr/bin") / name; }
+
+std::size_t CountLines(const std::string& text) {
+    std::size_t lines = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines += line.empty() ? 0 : 1;
+    return lines;
+}
+
+}  // namespace
+
+const char* Name(SoundServerKind kind) { return kind == SoundServerKind::PulseAudio ? "PulseAudio" : "PipeWire"; }
+
+SoundServer::SoundServer(SoundServerKind kind) : kind_(kind), runtime_(root_.Path() / "runtime") {
+    for (const char* folder : {"runtime", "home", "logs"}) std::filesystem::create_directories(root_.Path() / folder);
+    ::chmod(runtime_.c_str(), 0700);
+    if (kind_ == SoundServerKind::PipeWire) {
+        // PipeWire and WirePlumber look for each other's services on the session bus.
+        GameLaunch launch;
+        launch.binary = Binary("dbus-daemon");
+        launch.arguments = {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + (runtime_ / "bus").string()};
+        launch.workingDirectory = root_.Path();
+        launch.environment = ClientEnvironment();
+        launch.stderrFile = root_.Path() / "logs" / "dbus.txt";
+        bus_ = std::make_unique<GameProcess>(launch);
+        if (!PollUntil([&] { return std::filesystem::exists(runtime_ / "bus"); }, StartLimit))
+            throw std::runtime_error("the session bus did not start");
+    }
+    Start();
+}
+
+SoundServer::~SoundServer() {
+    Resume();  // a stopped process cannot be reaped cleanly otherwise
+    servers_.clear();
+    bus_.reset();
+}
+
+std::map<std::string, std::string> SoundServer::ClientEnvironment() const {
+    const std::filesystem::path home = root_.Path() / "home";
+    std::map<std::string, std::string> environment = {
+        {"XDG_RUNTIME_DIR", runtime_.string()},
+        {"HOME", home.string()},
+        {"XDG_CONFIG_HOME", (home / ".config").string()},
+        {"XDG_STATE_HOME", (home / ".local/state").string()},
+        {"XDG_DATA_HOME", (home / ".local/share").string()},
+        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+    };
+    if (kind_ == SoundServerKind::PipeWire) environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (runtime_ / "bus").string();
+    return environment;
+}
+
+void SoundServer::Spawn(const char* binary, std::vector<std::string> arguments) {
+    GameLaunch launch;
+    launch.binary = Binary(binary);
+    launch.arguments = std::move(arguments);
+    launch.workingDirectory = root_.Path();
+    launch.environment = ClientEnvironment();
+    launch.stderrFile = root_.Path() / "logs" / (std::string(binary) + "-" + std::to_string(++logCount_) + ".txt");
+    servers_.push_back(std::make_unique<GameProcess>(launch));
+}
+
+void SoundServer::Start() {
+    servers_.clear();
+    sinkModules_.clear();
+    if (kind_ == SoundServerKind::PulseAudio) {
+        // No default script: no hardware, no idle exit, no suspend; anonymous
+        // clients, so a game run as another user needs no cookie.
+        Spawn("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                             "--log-target=stderr", "-L", "module-native-protocol-unix auth-anonymous=1"});
+    } else {
+        Spawn("pipewire");
+        if (!PollUntil([&] { return std::filesystem::exists(runtime_ / "pipewire-0"); }, StartLimit))
+            throw std::runtime_error("pipewire did not start; see " + (root_.Path() / "logs").string());
+        Spawn("wireplumber");
+        Spawn("pipewire-pulse");
+    }
+    if (!PollUntil([&] { return Answers(); }, StartLimit, 50ms)) {
+        root_.Keep();
+        throw std::runtime_error(std::string(Name(kind_)) + " did not answer; see " + (root_.Path() / "logs").string());
+    }
+    AddSink(FirstSink);
+}
+
+bool SoundServer::Answers() {
+    try {
+        Control({"info"});
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+void SoundServer::Pause() {
+    for (auto& server : servers_) server->Signal(SIGSTOP);
+}
+
+void SoundServer::Resume() {
+    for (auto& server : servers_) server->Signal(SIGCONT);
+}
+
+void SoundServer::Kill() {
+    for (auto& server : servers_) server->Kill();
+}
+
+void SoundServer::AddSink(const std::string& name) {
+    std::string module = Control({"load-module", "module-null-sink", "sink_name=" + name, "rate=44100", "channels=2"});
+    while (!module.empty() && module.back() == '\n') module.pop_back();
+    sinkModules_[name] = module;
+    // WirePlumber may take a moment to see a new sink before it can be the default.
+    if (!PollUntil(
+            [&] {
+                Control({"set-default-sink", name});
+                return Control({"get-default-sink"}).find(name) != std::string::npos;
+            },
+            StartLimit, 50ms))
+        throw std::runtime_error("the sink " + name + " did not become the default");
+}
+
+void SoundServer::RemoveSink(const std::string& name) {
+    Control({"unload-module", sinkModules_.at(name)});
+    sinkModules_.erase(name);
+}
+
+int SoundServer::PlaybackStreamCount() {
+    return static_cast<int>(CountLines(Control({"list", "short", "sink-inputs"})));
+}
+
+std::string SoundServer::Control(const std::vector<std::string>& arguments) {
+    const std::filesystem::path output = root_.Path() / "logs" / "pactl-out.txt";
+    GameLaunch launch;
+    launch.binary = Binary("pactl");
+    launch.arguments = arguments;
+    launch.workingDirectory = root_.Path();
+    launch.environment = ClientEnvironment();
+    launch.stdoutFile = output;
+    launch.stderrFile = root_.Path() / "logs" / "pactl-err.txt";
+    GameProcess pactl(launch);
+    const auto status = pactl.WaitForExit(ShortWait);
+    if (!status || !status->exited || status->code != 0) {
+        throw std::runtime_error("pactl failed: " + std::string(status ? status->Describe() : "no answer"));
+    }
+    std::ifstream in(output);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+MonitorRecording::MonitorRecording(SoundServer& server, const std::string& sink, const std::filesystem::path& file)
+    : file_(file) {
+    const int before = static_cast<int>(CountLines(server.Control({"list", "short", "source-outputs"})));
+    GameLaunch launch;
+    launch.binary = Binary("parec");
+    launch.arguments = {"--device=" + sink + ".monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2"};
+    launch.workingDirectory = server.RuntimeFolder();
+    launch.environment = server.ClientEnvironment();
+    launch.stdoutFile = file;
+    launch.stderrFile = file.string() + ".stderr";
+    recorder_ = std::make_unique<GameProcess>(launch);
+    // Recording only counts once the server delivers to it.
+    if (!PollUntil([&] { return static_cast<int>(CountLines(server.Control({"list", "short", "source-outputs"}))) > before; },
+                   LongWait, 20ms))
+        throw std::runtime_error("parec did not start recording " + sink);
+}
+
+MonitorRecording::~MonitorRecording() { Stop(); }
+
+std::vector<std::int16_t> MonitorRecording::Stop() {
+    if (recorder_) {
+        // parec writes what it has on SIGINT and ends.
+        recorder_->Signal(SIGINT);
+        recorder_->WaitForExit(ShortWait);
+        recorder_.reset();
+    }
+    const Bytes bytes = ReadBytesIfAny(file_).value_or(Bytes{});
+    std::vector<std::int16_t> left;
+    left.reserve(bytes.size() / 4);
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        left.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    }
+    return left;
+}
+
+}  // namespace pellamo::testsupport

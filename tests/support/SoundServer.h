@@ -1,0 +1,83 @@
+// A real sound server of a player's desktop, started for one test: PulseAudio
+// alone, or PipeWire with its PulseAudio service and WirePlumber. Each runs in
+// a private runtime folder with a private session bus and home, and plays into
+// a null sink whose monitor the test can record.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/GameProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace pellamo::testsupport {
+
+enum class SoundServerKind { PulseAudio, PipeWire };
+const char* Name(SoundServerKind kind);
+
+class SoundServer {
+public:
+    // The sink every server starts with, also its default.
+    static constexpr const char* FirstSink = "pellamo_sink";
+
+    // Starts the server with FirstSink; throws std::runtime_error, naming the
+    // log to read, when it does not answer in time.
+    explicit SoundServer(SoundServerKind kind);
+    // Stops every process it started and removes its folders.
+    ~SoundServer();
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    SoundServerKind Kind() const { return kind_; }
+    // What a client needs to find this server and nothing of the test runner's:
+    // XDG_RUNTIME_DIR, the session bus, a home of its own.
+    std::map<std::string, std::string> ClientEnvironment() const;
+    const std::filesystem::path& RuntimeFolder() const { return runtime_; }
+
+    // SIGSTOP and SIGCONT to every server process, as a server that stalls.
+    void Pause();
+    void Resume();
+    // SIGKILL to every server process; Start brings them back with FirstSink.
+    void Kill();
+    void Start();
+
+    // A null sink named name, made the default; or one taken away.
+    void AddSink(const std::string& name);
+    void RemoveSink(const std::string& name);
+    // How many playback streams the server has right now.
+    int PlaybackStreamCount();
+    // Runs pactl against this server; its standard output, or throws on failure.
+    std::string Control(const std::vector<std::string>& arguments);
+
+private:
+    void Spawn(const char* binary, std::vector<std::string> arguments = {});
+    bool Answers();
+
+    SoundServerKind kind_;
+    TempFolder root_{"pellamo-sound-server"};
+    std::filesystem::path runtime_;
+    std::unique_ptr<GameProcess> bus_;
+    std::vector<std::unique_ptr<GameProcess>> servers_;
+    std::map<std::string, std::string> sinkModules_;
+    int logCount_ = 0;
+};
+
+// The monitor of a sink recorded with parec, as raw signed 16-bit stereo
+// frames at the game's mixing rate.
+class MonitorRecording {
+public:
+    MonitorRecording(SoundServer& server, const std::string& sink, const std::filesystem::path& file);
+    ~MonitorRecording();  // Stop
+    // Ends the recording and returns the left channel of all it recorded.
+    std::vector<std::int16_t> Stop();
+
+private:
+    std::filesystem::path file_;
+    std::unique_ptr<GameProcess> recorder_;
+};
+
+}  // namespace pellamo::testsupport
