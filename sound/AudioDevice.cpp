@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 
 #include "sound/MixerFormat.h"
@@ -23,6 +24,7 @@ struct AudioDevice::Shared {
     // What the device thread has done.
     bool open = false;
     bool openFailed = false;
+    bool failureReported = false;
     bool working = false;
     bool ended = false;
 
@@ -96,6 +98,11 @@ void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
             id = opened;
             s.open = id != 0;
             s.openFailed = id == 0;
+            // Once is enough: the game tries again at every round.
+            if (s.openFailed && !s.failureReported) {
+                s.failureReported = true;
+                std::fprintf(stderr, "Pellamo: no sound, the game plays on silently: %s\n", SDL_GetError());
+            }
         }
         s.working = false;
         s.changed.notify_all();

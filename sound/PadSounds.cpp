@@ -7,6 +7,7 @@
 
 #include "sound/AudioDevice.h"
 #include "sound/SoundCache.h"
+#include "sound/SoundLibrarySetup.h"
 #include "sound/WaveDecoding.h"
 
 namespace pellamo::sound {
@@ -38,7 +39,11 @@ Clock::duration Length(const std::vector<std::int16_t>& samples) {
 
 }  // namespace
 
-PadSounds::PadSounds() : device_(std::make_unique<AudioDevice>()), cache_(std::make_unique<SoundCache>()) {}
+PadSounds::PadSounds() : cache_(std::make_unique<SoundCache>()) {
+    // Before the device's thread starts, since it changes the environment.
+    SetUpSoundLibraries();
+    device_ = std::make_unique<AudioDevice>();
+}
 
 PadSounds::~PadSounds() { Shutdown(); }
 

@@ -20,7 +20,7 @@ class PadSounds {
 public:
     // How long a sound may keep the caller beyond its own length: first while
     // the device asked for is still opening, then while the device lags.
-    static constexpr std::chrono::milliseconds OpenGrace{100};
+    static constexpr std::chrono::milliseconds OpenGrace{150};
     static constexpr std::chrono::milliseconds LateEndMargin{100};
 
     PadSounds();   // opens nothing yet

@@ -19,8 +19,6 @@
 namespace pellamo::e2e {
 namespace {
 
-// One clearly different tone per pad: Up, Right, Down, Left.
-constexpr std::array<double, 4> PadToneHz = {300.0, 500.0, 800.0, 1200.0};
 // At speed 3, Timer2 (lit after the sound) plus Timer1 (rest before the next note).
 constexpr double SilenceBetweenNotesSeconds = 0.125 + 0.125;
 

@@ -10,8 +10,8 @@
 
 namespace pellamo::e2e {
 
-void WriteToneWav(const std::filesystem::path& file, double frequencyHz) {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(std::lround(ToneSampleRate * ToneSeconds)));
+void WriteToneWav(const std::filesystem::path& file, double frequencyHz, double seconds) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(std::lround(ToneSampleRate * seconds)));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double phase = 2.0 * std::numbers::pi * frequencyHz * static_cast<double>(i) / ToneSampleRate;
         samples[i] = static_cast<std::int16_t>(std::lround(ToneAmplitude * std::sin(phase)));

@@ -36,7 +36,8 @@ SoundServer::SoundServer(SoundServerKind kind) : kind_(kind), runtime_(root_.Pat
         // PipeWire and WirePlumber look for each other's services on the session bus.
         GameLaunch launch;
         launch.binary = Binary("dbus-daemon");
-        launch.arguments = {"--session", "--nofork", "--nopidfile", "--address=unix:path=" + (runtime_ / "bus").string()};
+        launch.arguments = {"--session", "--nofork", "--nopidfile",
+                            "--address=unix:path=" + (runtime_ / "bus").string()};
         launch.workingDirectory = root_.Path();
         launch.environment = ClientEnvironment();
         launch.stderrFile = root_.Path() / "logs" / "dbus.txt";
@@ -63,7 +64,8 @@ std::map<std::string, std::string> SoundServer::ClientEnvironment() const {
         {"XDG_DATA_HOME", (home / ".local/share").string()},
         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
     };
-    if (kind_ == SoundServerKind::PipeWire) environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (runtime_ / "bus").string();
+    if (kind_ == SoundServerKind::PipeWire)
+        environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (runtime_ / "bus").string();
     return environment;
 }
 
@@ -83,8 +85,8 @@ void SoundServer::Start() {
     if (kind_ == SoundServerKind::PulseAudio) {
         // No default script: no hardware, no idle exit, no suspend; anonymous
         // clients, so a game run as another user needs no cookie.
-        Spawn("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                             "--log-target=stderr", "-L", "module-native-protocol-unix auth-anonymous=1"});
+        Spawn("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-target=stderr",
+                             "-L", "module-native-protocol-unix auth-anonymous=1"});
     } else {
         Spawn("pipewire");
         if (!PollUntil([&] { return std::filesystem::exists(runtime_ / "pipewire-0"); }, StartLimit))
@@ -163,29 +165,45 @@ std::string SoundServer::Control(const std::vector<std::string>& arguments) {
 
 MonitorRecording::MonitorRecording(SoundServer& server, const std::string& sink, const std::filesystem::path& file)
     : file_(file) {
-    const int before = static_cast<int>(CountLines(server.Control({"list", "short", "source-outputs"})));
-    GameLaunch launch;
-    launch.binary = Binary("parec");
-    launch.arguments = {"--device=" + sink + ".monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2"};
-    launch.workingDirectory = server.RuntimeFolder();
-    launch.environment = server.ClientEnvironment();
-    launch.stdoutFile = file;
-    launch.stderrFile = file.string() + ".stderr";
-    recorder_ = std::make_unique<GameProcess>(launch);
-    // Recording only counts once the server delivers to it.
-    if (!PollUntil([&] { return static_cast<int>(CountLines(server.Control({"list", "short", "source-outputs"}))) > before; },
-                   LongWait, 20ms))
-        throw std::runtime_error("parec did not start recording " + sink);
+    auto launch = [&](const char* binary, std::vector<std::string> arguments, const std::string& log) {
+        GameLaunch settings;
+        settings.binary = Binary(binary);
+        settings.arguments = std::move(arguments);
+        settings.workingDirectory = server.RuntimeFolder();
+        settings.environment = server.ClientEnvironment();
+        settings.stderrFile = file.string() + "." + log + ".stderr";
+        return settings;
+    };
+    const std::vector<std::string> format = {"--raw", "--format=s16le", "--rate=44100", "--channels=2",
+                                             // Small pieces, so that what plays reaches the file at once.
+                                             "--latency-msec=10"};
+    // A null sink with nothing playing into it idles and gives its monitor
+    // nothing, and when a stream starts it may drop the first moments; so a
+    // stream of silence keeps it running, and adds nothing to what it mixes.
+    std::vector<std::string> silence = {"--playback", "--device=" + sink};
+    silence.insert(silence.end(), format.begin(), format.end());
+    silence.push_back("/dev/zero");
+    keepRunning_ = std::make_unique<GameProcess>(launch("pacat", silence, "silence"));
+
+    std::vector<std::string> record = {"--record", "--device=" + sink + ".monitor"};
+    record.insert(record.end(), format.begin(), format.end());
+    GameLaunch recorder = launch("pacat", record, "record");
+    recorder.stdoutFile = file;
+    recorder_ = std::make_unique<GameProcess>(recorder);
+    std::error_code error;
+    if (!PollUntil([&] { return std::filesystem::file_size(file_, error) > 0; }, LongWait, 10ms))
+        throw std::runtime_error("nothing came from the monitor of " + sink);
 }
 
 MonitorRecording::~MonitorRecording() { Stop(); }
 
 std::vector<std::int16_t> MonitorRecording::Stop() {
     if (recorder_) {
-        // parec writes what it has on SIGINT and ends.
+        // The recorder writes what it has on SIGINT and ends.
         recorder_->Signal(SIGINT);
         recorder_->WaitForExit(ShortWait);
         recorder_.reset();
+        keepRunning_.reset();
     }
     const Bytes bytes = ReadBytesIfAny(file_).value_or(Bytes{});
     std::vector<std::int16_t> left;

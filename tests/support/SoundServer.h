@@ -66,8 +66,9 @@ private:
     int logCount_ = 0;
 };
 
-// The monitor of a sink recorded with parec, as raw signed 16-bit stereo
-// frames at the game's mixing rate.
+// The monitor of a sink recorded, as raw signed 16-bit stereo frames at the
+// game's mixing rate, from the moment the constructor returns (it throws
+// std::runtime_error when nothing comes).
 class MonitorRecording {
 public:
     MonitorRecording(SoundServer& server, const std::string& sink, const std::filesystem::path& file);
@@ -77,6 +78,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    std::unique_ptr<GameProcess> keepRunning_;
     std::unique_ptr<GameProcess> recorder_;
 };
 

@@ -1,0 +1,146 @@
+// The pad sounds through the sound servers of a player's desktop, recorded at
+// a null sink's monitor: every sound arrives whole, with no gap inside, also
+// while another process keeps a core busy. A gap is an underrun: the audio
+// thread came back too late for the device, and the player hears a click.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "sound/PadSounds.h"
+#include "sound/tests/AudioTestSupport.h"
+#include "sound/tests/PadFileReads.h"
+#include "tests/support/Polling.h"
+#include "tests/support/SoundServer.h"
+
+namespace pellamo::sound::testing {
+namespace {
+
+using testsupport::SoundServer;
+using testsupport::SoundServerKind;
+
+struct ServerCase {
+    SoundServerKind kind;
+    const char* driver;  // empty: SDL's own choice
+};
+
+void PrintTo(const ServerCase& serverCase, std::ostream* out) {
+    *out << testsupport::Name(serverCase.kind) << " with driver '" << serverCase.driver << "'";
+}
+
+std::string PrintServerCase(const ::testing::TestParamInfo<ServerCase>& info) {
+    return std::string(testsupport::Name(info.param.kind)) + "_" +
+           (*info.param.driver == '\0' ? "DefaultDriver" : info.param.driver);
+}
+
+// PulseAudio speaks only its own protocol; PipeWire both.
+const ServerCase ServerCases[] = {
+    {SoundServerKind::PulseAudio, ""},
+    {SoundServerKind::PulseAudio, "pulseaudio"},
+    {SoundServerKind::PipeWire, ""},
+    {SoundServerKind::PipeWire, "pulseaudio"},
+    {SoundServerKind::PipeWire, "pipewire"},
+};
+
+// About 60 ms each, told apart by their length and their pitch.
+constexpr TestTone PadTones[4] = {{20, 2600}, {30, 2700}, {42, 2800}, {55, 2900}};
+constexpr int SoundsInARow = 200;
+// One millisecond at the mixing rate.
+constexpr double LengthTolerance = 44.1;
+
+// The sounds in the recording: stretches of loud samples, each ended by a
+// quiet run longer than any a resampled square wave has at its sign changes. A
+// gap inside a sound (an underrun: the audio thread came back too late)
+// splits it, and a sound cut short comes out short.
+std::vector<Segment> LoudStretches(const std::vector<std::int16_t>& samples) {
+    constexpr int Loud = 2000;
+    constexpr std::size_t QuietToEnd = 16;
+    std::vector<Segment> stretches;
+    std::size_t quiet = QuietToEnd;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) < Loud) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= QuietToEnd) {
+            stretches.push_back({i, 0, 0});
+        } else if ((samples[i] > 0) != (samples[i - quiet - 1] > 0)) {
+            ++stretches.back().signChanges;
+        }
+        stretches.back().frames = i + 1 - stretches.back().startFrame;
+        quiet = 0;
+    }
+    return stretches;
+}
+
+class ThroughServer : public ::testing::TestWithParam<ServerCase> {
+protected:
+    void SetUp() override {
+        server_ = std::make_unique<SoundServer>(GetParam().kind);
+        // The sound room runs in this process: it finds the server as the game would.
+        for (const auto& [name, value] : server_->ClientEnvironment()) ::setenv(name.c_str(), value.c_str(), 1);
+        if (*GetParam().driver == '\0') {
+            ::unsetenv("SDL_AUDIODRIVER");
+        } else {
+            ::setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+        }
+        for (int direction = 0; direction < 4; ++direction) WriteToneFile(SoundFileName(direction), PadTones[direction]);
+    }
+
+    testsupport::TempWorkingFolder folder_{"pellamo-sound-server"};
+    std::unique_ptr<SoundServer> server_;
+};
+
+TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
+    testsupport::GameLaunch spin;
+    spin.binary = "/bin/sh";
+    spin.arguments = {"-c", "while :; do :; done"};
+    spin.workingDirectory = folder_.Path();
+    const testsupport::GameProcess busyCore(spin);
+
+    testsupport::MonitorRecording recording(*server_, SoundServer::FirstSink, folder_.Path() / "monitor.raw");
+    std::vector<int> played;
+    {
+        PadSounds sounds;
+        const int streamsBefore = server_->PlaybackStreamCount();
+        sounds.OpenDevice();
+        // Open once the server plays our stream.
+        ASSERT_TRUE(testsupport::PollUntil([&] { return server_->PlaybackStreamCount() > streamsBefore; }, testsupport::LongWait));
+        for (int i = 0; i < SoundsInARow; ++i) {
+            // Every pad after every other, so a pad heard in the wrong place shows.
+            const int direction = (i + i / 4) % 4;
+            sounds.Play(direction);
+            played.push_back(direction);
+            // The game always rests between sounds; so does this, shortly.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // Play returns when the last samples are handed over; let them sound.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const std::vector<Segment> heard = LoudStretches(recording.Stop());
+    std::filesystem::copy_file(folder_.Path() / "monitor.raw", "/tmp/mon.raw", std::filesystem::copy_options::overwrite_existing);
+
+    std::string pieces;
+    for (std::size_t i = 0; i < heard.size() && i < 12; ++i)
+        pieces += " " + std::to_string(heard[i].startFrame) + "+" + std::to_string(heard[i].frames);
+    ASSERT_EQ(heard.size(), played.size()) << "a sound arrived broken, or one is missing; the first runs:" << pieces;
+    int broken = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const TestTone& tone = PadTones[played[i]];
+        const bool whole = std::abs(double(heard[i].frames) - tone.frames) <= LengthTolerance &&
+                           std::abs(heard[i].HalfPeriod() - tone.halfPeriodFrames) <= 1.0;
+        if (!whole) {
+            ++broken;
+            ADD_FAILURE() << "sound " << i << " (pad " << played[i] << "): " << heard[i].frames << " frames, half period "
+                          << heard[i].HalfPeriod() << "; its file has " << tone.frames << " and "
+                          << tone.halfPeriodFrames;
+        }
+        if (broken > 5) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ThroughServer, ::testing::ValuesIn(ServerCases), PrintServerCase);
+
+}  // namespace
+}  // namespace pellamo::sound::testing

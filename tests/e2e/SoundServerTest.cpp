@@ -1,0 +1,346 @@
+// The game through the sound servers of a player's desktop: PulseAudio, and
+// PipeWire with its PulseAudio service, each started by the test in a private
+// runtime folder with a null sink whose monitor is recorded. What the player
+// hears arrives whole; a server that stalls, dies or loses its sink never
+// holds the game: the round keeps its pace, the window goes on drawing, and
+// the close box and SIGTERM end the game within a second.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+
+#include "sound/PadSounds.h"
+#include "tests/e2e/GameFixture.h"
+#include "tests/e2e/HeardSounds.h"
+#include "tests/e2e/WavFile.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/LaunchAs.h"
+#include "tests/support/Nobody.h"
+#include "tests/support/SoundServer.h"
+
+namespace pellamo::e2e {
+namespace {
+
+constexpr double ShortToneSeconds = 0.15;
+// Long enough that a stall sent once a pad lights lands inside its note.
+constexpr double LongToneSeconds = 1.0;
+// The most a note may hold the game beyond its own length.
+constexpr auto NoteMargin = sound::PadSounds::OpenGrace + sound::PadSounds::LateEndMargin;
+// The slowest tempo's Timer1 + Timer2 around each note, and time for the X
+// server and this test to see the screen change.
+constexpr auto RestAroundNote = 550ms;
+constexpr auto ScreenSlack = 700ms;
+
+// SDL's own choice of driver where it is empty.
+struct ServerCase {
+    SoundServerKind kind;
+    const char* driver;
+};
+
+std::string CaseName(const ServerCase& c) {
+    return std::string(Name(c.kind)) + "_" + (*c.driver == '\0' ? "DefaultDriver" : c.driver);
+}
+
+enum class Quit { CloseBox, Sigterm };
+
+class SoundServerGameTest : public GameTest {
+protected:
+    void StartServer(SoundServerKind kind) { server_ = std::make_unique<SoundServer>(kind); }
+
+    void TearDown() override {
+        GameTest::TearDown();
+        recording_.reset();
+        server_.reset();
+    }
+
+    void WritePadTones(double seconds, std::optional<Direction> broken = std::nullopt) {
+        toneSeconds_ = seconds;
+        for (Direction pad : AllDirections) {
+            const auto file = folder_.Work() / Pad(pad).soundFile;
+            if (pad == broken) {
+                std::ofstream(file) << "not a sound";
+            } else {
+                WriteToneWav(file, PadToneHz[static_cast<std::size_t>(Index(pad))], seconds);
+            }
+        }
+    }
+
+    void StartGameOnServer(const char* driver) {
+        GameLaunch launch = LaunchSettings(server_->ClientEnvironment());
+        if (*driver == '\0') {
+            launch.environment.erase("SDL_AUDIODRIVER");
+        } else {
+            launch.environment["SDL_AUDIODRIVER"] = driver;
+        }
+        StartGame(launch);
+    }
+
+    void Record(const std::string& sink = SoundServer::FirstSink) {
+        recording_.reset();
+        recording_ = std::make_unique<MonitorRecording>(*server_, sink, folder_.File("monitor.raw"));
+    }
+
+    // Starts a round with Return and reads its notes; fails the test when they
+    // do not play within their pace plus the margin a note may take.
+    Playback PlayBack(std::size_t notes) {
+        const auto bound = notes * (RestAroundNote + ToneLength() + NoteMargin) + ScreenSlack;
+        const auto start = Clock::now();
+        ThePlayer().StartWithKey(XK_Return);
+        Playback playback = Watcher().ReadPlayback(bound);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        EXPECT_TRUE(playback.finished) << "the round did not reach PLAY within " << Ms(bound) << " ms; notes seen: "
+                                       << Describe(playback.notes);
+        EXPECT_EQ(playback.notes.size(), notes) << Describe(playback.notes);
+        EXPECT_LE(took, bound) << "the playback took " << took.count() << " ms";
+        return playback;
+    }
+
+    // Answers every note and waits for the round's result in the title.
+    void WinRound(const Playback& playback, int level) {
+        ASSERT_TRUE(ThePlayer().AnswerAll(playback.notes, Hand::Keys));
+        ASSERT_TRUE(WaitForTitle("Lv." + std::to_string(level) + " 成功")) << "title: " << Title();
+    }
+
+    // Plays a whole round (Return, the notes, every answer) and checks, when
+    // recording, that each sound arrived whole and in order.
+    void PlayAndHearRound(int level) {
+        const Playback playback = PlayBack(static_cast<std::size_t>(level) + 2);
+        ASSERT_TRUE(playback.finished);
+        WinRound(playback, level);
+        if (!recording_) return;
+        // The answer's sound has ended before the title changed; the last
+        // buffers take a moment to reach the monitor.
+        std::this_thread::sleep_for(200ms);
+        std::vector<Direction> heard = playback.notes;
+        heard.insert(heard.end(), playback.notes.begin(), playback.notes.end());
+        ExpectHeard(recording_->Stop(), {heard, toneSeconds_, brokenPad_});
+        recording_.reset();
+    }
+
+    void QuitWithin1s(Quit quit) {
+        const auto start = Clock::now();
+        if (quit == Quit::CloseBox) {
+            X().RequestClose(GameWindow());
+        } else {
+            game_->Signal(SIGTERM);
+        }
+        const auto status = game_->WaitForExit(1s);
+        ASSERT_TRUE(status) << "the game still runs a second after " << (quit == Quit::CloseBox ? "the close box" : "SIGTERM");
+        EXPECT_TRUE(status->exited && status->code == 0) << status->Describe();
+        std::cerr << "ended in " << Ms(Clock::now() - start) << " ms\n";
+    }
+
+    Clock::duration ToneLength() const {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(toneSeconds_));
+    }
+    static long Ms(Clock::duration span) { return std::chrono::duration_cast<std::chrono::milliseconds>(span).count(); }
+
+    std::unique_ptr<SoundServer> server_;
+    std::unique_ptr<MonitorRecording> recording_;
+    double toneSeconds_ = ShortToneSeconds;
+    std::optional<Direction> brokenPad_;
+};
+
+// Through each server and driver: every note and every answer arrives whole,
+// in order, and a broken file sounds the fallback tone.
+class ThroughServer : public SoundServerGameTest, public ::testing::WithParamInterface<ServerCase> {};
+
+TEST_P(ThroughServer, EachPadsOwnFileArrivesWholeAndInOrder) {
+    StartServer(GetParam().kind);
+    brokenPad_ = Direction::Down;
+    WritePadTones(ShortToneSeconds, brokenPad_);
+    StartGameOnServer(GetParam().driver);
+    ASSERT_TRUE(WaitForGameWindow());
+    // Two rounds: the device is opened afresh for each.
+    for (int level = 0; level < 2; ++level) {
+        Record();
+        PlayAndHearRound(level);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ThroughServer,
+                         ::testing::Values(ServerCase{SoundServerKind::PulseAudio, ""},
+                                           ServerCase{SoundServerKind::PulseAudio, "pulseaudio"},
+                                           ServerCase{SoundServerKind::PipeWire, ""},
+                                           ServerCase{SoundServerKind::PipeWire, "pulseaudio"},
+                                           ServerCase{SoundServerKind::PipeWire, "pipewire"}),
+                         [](const auto& info) { return CaseName(info.param); });
+
+// A server that stops answering (SIGSTOP) at one moment of a round.
+enum class StallAt { RoundStart, MidNote, RoundEnd };
+
+struct StallCase {
+    SoundServerKind kind;
+    StallAt when;
+    Quit quit;
+};
+
+std::string StallName(const StallCase& c) {
+    const char* when = c.when == StallAt::RoundStart ? "AtRoundStart" : c.when == StallAt::MidNote ? "MidNote" : "AtRoundEnd";
+    return std::string(Name(c.kind)) + "_" + when + "_" + (c.quit == Quit::CloseBox ? "CloseBox" : "Sigterm");
+}
+
+class StalledServer : public SoundServerGameTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(StalledServer, KeepsThePaceAndLetsThePlayerQuit) {
+    const StallCase& c = GetParam();
+    StartServer(c.kind);
+    WritePadTones(c.when == StallAt::MidNote ? LongToneSeconds : ShortToneSeconds);
+    StartGameOnServer("");
+    ASSERT_TRUE(WaitForGameWindow());
+
+    int level = 0;
+    if (c.when == StallAt::RoundStart) {
+        server_->Pause();
+        PlayAndHearRound(level++);
+        // Once the server answers again, the next round is heard.
+        server_->Resume();
+        Record();
+        PlayAndHearRound(level++);
+        server_->Pause();
+    } else if (c.when == StallAt::MidNote) {
+        const auto bound = 2 * (RestAroundNote + ToneLength() + NoteMargin) + ScreenSlack;
+        const auto start = Clock::now();
+        ThePlayer().StartWithKey(XK_Return);
+        ASSERT_TRUE(Watcher().WaitUntil(
+            [](const PadFrame& frame) {
+                for (Direction pad : AllDirections)
+                    if (frame.Lit(pad)) return true;
+                return false;
+            },
+            LongWait));
+        server_->Pause();
+        // The pad goes dark and the next note lights: the window is drawn as the round goes on.
+        const Playback playback = Watcher().ReadPlayback(bound);
+        EXPECT_TRUE(playback.finished) << "no PLAY within " << Ms(bound) << " ms of Return; notes seen after the stall: "
+                                       << Describe(playback.notes);
+        EXPECT_LE(Clock::now() - start, bound);
+    } else {
+        Record();
+        PlayAndHearRound(level++);
+        // The answer's sound has just ended and the device is about to close.
+        server_->Pause();
+        PlayAndHearRound(level++);
+    }
+    QuitWithin1s(c.quit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, StalledServer,
+    ::testing::Values(StallCase{SoundServerKind::PulseAudio, StallAt::RoundStart, Quit::Sigterm},
+                      StallCase{SoundServerKind::PulseAudio, StallAt::MidNote, Quit::CloseBox},
+                      StallCase{SoundServerKind::PulseAudio, StallAt::MidNote, Quit::Sigterm},
+                      StallCase{SoundServerKind::PulseAudio, StallAt::RoundEnd, Quit::CloseBox},
+                      StallCase{SoundServerKind::PipeWire, StallAt::RoundStart, Quit::CloseBox},
+                      StallCase{SoundServerKind::PipeWire, StallAt::MidNote, Quit::CloseBox},
+                      StallCase{SoundServerKind::PipeWire, StallAt::MidNote, Quit::Sigterm},
+                      StallCase{SoundServerKind::PipeWire, StallAt::RoundEnd, Quit::Sigterm}),
+    [](const auto& info) { return StallName(info.param); });
+
+// A server killed in the middle of a note and started again: the round goes
+// on silently at its pace, and the next round is heard through the new server.
+class KilledServer : public SoundServerGameTest, public ::testing::WithParamInterface<ServerCase> {};
+
+TEST_P(KilledServer, TheRoundGoesOnAndTheNextRoundIsHeardThroughTheNewServer) {
+    StartServer(GetParam().kind);
+    WritePadTones(LongToneSeconds);
+    StartGameOnServer(GetParam().driver);
+    ASSERT_TRUE(WaitForGameWindow());
+
+    ThePlayer().StartWithKey(XK_Return);
+    ASSERT_TRUE(Watcher().WaitUntil([](const PadFrame& frame) { return !frame.AllResting(); }, LongWait));
+    server_->Kill();
+    const auto bound = 2 * (RestAroundNote + ToneLength() + NoteMargin) + ScreenSlack;
+    const Playback playback = Watcher().ReadPlayback(bound);
+    ASSERT_TRUE(playback.finished) << "the round stopped after the server died; notes seen: "
+                                   << Describe(playback.notes);
+    ASSERT_TRUE(ThePlayer().AnswerAll(playback.notes, Hand::Keys));
+    ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << Title();
+
+    server_->Start();
+    WritePadTones(ShortToneSeconds);
+    Record();
+    PlayAndHearRound(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, KilledServer,
+                         ::testing::Values(ServerCase{SoundServerKind::PulseAudio, ""},
+                                           ServerCase{SoundServerKind::PipeWire, ""},
+                                           ServerCase{SoundServerKind::PipeWire, "pipewire"}),
+                         [](const auto& info) { return CaseName(info.param); });
+
+// The sink in use goes away and another one appears, as when a headset is
+// unplugged: the next round is heard on the new sink.
+class RemovedSink : public SoundServerGameTest, public ::testing::WithParamInterface<SoundServerKind> {};
+
+TEST_P(RemovedSink, TheNextRoundIsHeardOnTheNewSink) {
+    StartServer(GetParam());
+    WritePadTones(ShortToneSeconds);
+    StartGameOnServer("");
+    ASSERT_TRUE(WaitForGameWindow());
+    Record();
+    PlayAndHearRound(0);
+
+    server_->AddSink("pellamo_headset");
+    server_->RemoveSink(SoundServer::FirstSink);
+    Record("pellamo_headset");
+    PlayAndHearRound(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RemovedSink,
+                         ::testing::Values(SoundServerKind::PulseAudio, SoundServerKind::PipeWire),
+                         [](const auto& info) { return std::string(Name(info.param)); });
+
+// Processes of the user whose command name is name, from /proc.
+std::vector<pid_t> ProcessesNamed(const std::string& name, uid_t user) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat info {};
+        std::string command = ReadText(entry.path() / "comm");
+        while (!command.empty() && command.back() == '\n') command.pop_back();
+        if (command == name && ::stat(entry.path().c_str(), &info) == 0 && info.st_uid == user)
+            found.push_back(std::stoi(pid));
+    }
+    return found;
+}
+
+// With PulseAudio installed but not running, for a user whose libpulse may
+// start a daemon of its own, the game starts none.
+TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
+    const std::optional<UserIds> nobody = NobodyUser();
+    if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody; libpulse never starts a daemon for root";
+    if (!std::filesystem::exists("/usr/bin/pulseaudio")) GTEST_SKIP() << "PulseAudio is not installed";
+    ASSERT_TRUE(ProcessesNamed("pulseaudio", nobody->uid).empty()) << "a PulseAudio daemon of nobody's runs already";
+
+    // A home of the player's own, whose client.conf allows starting a daemon.
+    const auto home = folder_.Root() / "home";
+    std::filesystem::create_directories(home / ".config/pulse");
+    std::ofstream(home / ".config/pulse/client.conf") << "autospawn = yes\n";
+    for (const auto& path : {folder_.Root(), home, home / ".config", home / ".config/pulse", folder_.Runtime()})
+        GiveTo(path, *nobody);
+    GiveTo(home / ".config/pulse/client.conf", *nobody);
+    GiveTo(folder_.Work(), *nobody);
+    WritePadTones(ShortToneSeconds);
+    for (Direction pad : AllDirections) GiveTo(folder_.Work() / Pad(pad).soundFile, *nobody);
+
+    GameLaunch launch = LaunchSettings({{"HOME", home.string()}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    launch.environment.erase("SDL_AUDIODRIVER");
+    LaunchAs(launch, *nobody, folder_.Root());
+    StartGame(launch);
+    ASSERT_TRUE(WaitForGameWindow());
+    PlayAndHearRound(0);
+    QuitWithin1s(Quit::CloseBox);
+
+    // A daemon started by libpulse detaches; give it a moment to show.
+    std::this_thread::sleep_for(500ms);
+    const std::vector<pid_t> daemons = ProcessesNamed("pulseaudio", nobody->uid);
+    for (pid_t pid : daemons) ::kill(pid, SIGKILL);
+    EXPECT_TRUE(daemons.empty()) << daemons.size() << " PulseAudio daemon(s) of nobody's outlived the game";
+}
+
+}  // namespace
+}  // namespace pellamo::e2e
