@@ -36,10 +36,8 @@ std::string PrintServerCase(const ::testing::TestParamInfo<ServerCase>& info) {
 
 // PulseAudio speaks only its own protocol; PipeWire both.
 const ServerCase ServerCases[] = {
-    {SoundServerKind::PulseAudio, ""},
-    {SoundServerKind::PulseAudio, "pulseaudio"},
-    {SoundServerKind::PipeWire, ""},
-    {SoundServerKind::PipeWire, "pulseaudio"},
+    {SoundServerKind::PulseAudio, ""},       {SoundServerKind::PulseAudio, "pulseaudio"},
+    {SoundServerKind::PipeWire, ""},         {SoundServerKind::PipeWire, "pulseaudio"},
     {SoundServerKind::PipeWire, "pipewire"},
 };
 
@@ -85,7 +83,8 @@ protected:
         } else {
             ::setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
         }
-        for (int direction = 0; direction < 4; ++direction) WriteToneFile(SoundFileName(direction), PadTones[direction]);
+        for (int direction = 0; direction < 4; ++direction)
+            WriteToneFile(SoundFileName(direction), PadTones[direction]);
     }
 
     testsupport::TempWorkingFolder folder_{"pellamo-sound-server"};
@@ -106,7 +105,8 @@ TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
         const int streamsBefore = server_->PlaybackStreamCount();
         sounds.OpenDevice();
         // Open once the server plays our stream.
-        ASSERT_TRUE(testsupport::PollUntil([&] { return server_->PlaybackStreamCount() > streamsBefore; }, testsupport::LongWait));
+        ASSERT_TRUE(testsupport::PollUntil([&] { return server_->PlaybackStreamCount() > streamsBefore; },
+                                           testsupport::LongWait));
         for (int i = 0; i < SoundsInARow; ++i) {
             // Every pad after every other, so a pad heard in the wrong place shows.
             const int direction = (i + i / 4) % 4;
@@ -119,12 +119,17 @@ TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     const std::vector<Segment> heard = LoudStretches(recording.Stop());
-    std::filesystem::copy_file(folder_.Path() / "monitor.raw", "/tmp/mon.raw", std::filesystem::copy_options::overwrite_existing);
 
+    // Where the count is off, the pieces that are no whole sound show what broke.
     std::string pieces;
-    for (std::size_t i = 0; i < heard.size() && i < 12; ++i)
-        pieces += " " + std::to_string(heard[i].startFrame) + "+" + std::to_string(heard[i].frames);
-    ASSERT_EQ(heard.size(), played.size()) << "a sound arrived broken, or one is missing; the first runs:" << pieces;
+    for (const Segment& piece : heard) {
+        bool whole = false;
+        for (const TestTone& tone : PadTones)
+            whole = whole || std::abs(double(piece.frames) - tone.frames) <= LengthTolerance;
+        if (!whole && pieces.size() < 400)
+            pieces += " " + std::to_string(piece.frames) + " frames at " + std::to_string(piece.startFrame) + ";";
+    }
+    ASSERT_EQ(heard.size(), played.size()) << "sounds arrived broken, or went missing:" << pieces;
     int broken = 0;
     for (std::size_t i = 0; i < heard.size(); ++i) {
         const TestTone& tone = PadTones[played[i]];
@@ -132,9 +137,9 @@ TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
                            std::abs(heard[i].HalfPeriod() - tone.halfPeriodFrames) <= 1.0;
         if (!whole) {
             ++broken;
-            ADD_FAILURE() << "sound " << i << " (pad " << played[i] << "): " << heard[i].frames << " frames, half period "
-                          << heard[i].HalfPeriod() << "; its file has " << tone.frames << " and "
-                          << tone.halfPeriodFrames;
+            ADD_FAILURE() << "sound " << i << " (pad " << played[i] << "): " << heard[i].frames
+                          << " frames, half period " << heard[i].HalfPeriod() << "; its file has " << tone.frames
+                          << " and " << tone.halfPeriodFrames;
         }
         if (broken > 5) break;
     }

@@ -89,8 +89,8 @@ protected:
         ThePlayer().StartWithKey(XK_Return);
         Playback playback = Watcher().ReadPlayback(bound);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-        EXPECT_TRUE(playback.finished) << "the round did not reach PLAY within " << Ms(bound) << " ms; notes seen: "
-                                       << Describe(playback.notes);
+        EXPECT_TRUE(playback.finished) << "the round did not reach PLAY within " << Ms(bound)
+                                       << " ms; notes seen: " << Describe(playback.notes);
         EXPECT_EQ(playback.notes.size(), notes) << Describe(playback.notes);
         EXPECT_LE(took, bound) << "the playback took " << took.count() << " ms";
         return playback;
@@ -126,7 +126,8 @@ protected:
             game_->Signal(SIGTERM);
         }
         const auto status = game_->WaitForExit(1s);
-        ASSERT_TRUE(status) << "the game still runs a second after " << (quit == Quit::CloseBox ? "the close box" : "SIGTERM");
+        ASSERT_TRUE(status) << "the game still runs a second after "
+                            << (quit == Quit::CloseBox ? "the close box" : "SIGTERM");
         EXPECT_TRUE(status->exited && status->code == 0) << status->Describe();
         std::cerr << "ended in " << Ms(Clock::now() - start) << " ms\n";
     }
@@ -177,7 +178,9 @@ struct StallCase {
 };
 
 std::string StallName(const StallCase& c) {
-    const char* when = c.when == StallAt::RoundStart ? "AtRoundStart" : c.when == StallAt::MidNote ? "MidNote" : "AtRoundEnd";
+    const char* when = c.when == StallAt::RoundStart ? "AtRoundStart"
+                       : c.when == StallAt::MidNote  ? "MidNote"
+                                                     : "AtRoundEnd";
     return std::string(Name(c.kind)) + "_" + when + "_" + (c.quit == Quit::CloseBox ? "CloseBox" : "Sigterm");
 }
 
@@ -213,8 +216,8 @@ TEST_P(StalledServer, KeepsThePaceAndLetsThePlayerQuit) {
         server_->Pause();
         // The pad goes dark and the next note lights: the window is drawn as the round goes on.
         const Playback playback = Watcher().ReadPlayback(bound);
-        EXPECT_TRUE(playback.finished) << "no PLAY within " << Ms(bound) << " ms of Return; notes seen after the stall: "
-                                       << Describe(playback.notes);
+        EXPECT_TRUE(playback.finished) << "no PLAY within " << Ms(bound)
+                                       << " ms of Return; notes seen after the stall: " << Describe(playback.notes);
         EXPECT_LE(Clock::now() - start, bound);
     } else {
         Record();
@@ -226,17 +229,16 @@ TEST_P(StalledServer, KeepsThePaceAndLetsThePlayerQuit) {
     QuitWithin1s(c.quit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stalls, StalledServer,
-    ::testing::Values(StallCase{SoundServerKind::PulseAudio, StallAt::RoundStart, Quit::Sigterm},
-                      StallCase{SoundServerKind::PulseAudio, StallAt::MidNote, Quit::CloseBox},
-                      StallCase{SoundServerKind::PulseAudio, StallAt::MidNote, Quit::Sigterm},
-                      StallCase{SoundServerKind::PulseAudio, StallAt::RoundEnd, Quit::CloseBox},
-                      StallCase{SoundServerKind::PipeWire, StallAt::RoundStart, Quit::CloseBox},
-                      StallCase{SoundServerKind::PipeWire, StallAt::MidNote, Quit::CloseBox},
-                      StallCase{SoundServerKind::PipeWire, StallAt::MidNote, Quit::Sigterm},
-                      StallCase{SoundServerKind::PipeWire, StallAt::RoundEnd, Quit::Sigterm}),
-    [](const auto& info) { return StallName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stalls, StalledServer,
+                         ::testing::Values(StallCase{SoundServerKind::PulseAudio, StallAt::RoundStart, Quit::Sigterm},
+                                           StallCase{SoundServerKind::PulseAudio, StallAt::MidNote, Quit::CloseBox},
+                                           StallCase{SoundServerKind::PulseAudio, StallAt::MidNote, Quit::Sigterm},
+                                           StallCase{SoundServerKind::PulseAudio, StallAt::RoundEnd, Quit::CloseBox},
+                                           StallCase{SoundServerKind::PipeWire, StallAt::RoundStart, Quit::CloseBox},
+                                           StallCase{SoundServerKind::PipeWire, StallAt::MidNote, Quit::CloseBox},
+                                           StallCase{SoundServerKind::PipeWire, StallAt::MidNote, Quit::Sigterm},
+                                           StallCase{SoundServerKind::PipeWire, StallAt::RoundEnd, Quit::Sigterm}),
+                         [](const auto& info) { return StallName(info.param); });
 
 // A server killed in the middle of a note and started again: the round goes
 // on silently at its pace, and the next round is heard through the new server.
@@ -312,7 +314,8 @@ std::vector<pid_t> ProcessesNamed(const std::string& name, uid_t user) {
 // start a daemon of its own, the game starts none.
 TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
     const std::optional<UserIds> nobody = NobodyUser();
-    if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody; libpulse never starts a daemon for root";
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root and the user nobody; libpulse never starts a daemon for root";
     if (!std::filesystem::exists("/usr/bin/pulseaudio")) GTEST_SKIP() << "PulseAudio is not installed";
     ASSERT_TRUE(ProcessesNamed("pulseaudio", nobody->uid).empty()) << "a PulseAudio daemon of nobody's runs already";
 

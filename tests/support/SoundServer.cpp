@@ -174,9 +174,10 @@ MonitorRecording::MonitorRecording(SoundServer& server, const std::string& sink,
         settings.stderrFile = file.string() + "." + log + ".stderr";
         return settings;
     };
+    // A latency well above the game's, so that the server's cycle is the one
+    // the game asks for, not one these two would force on it.
     const std::vector<std::string> format = {"--raw", "--format=s16le", "--rate=44100", "--channels=2",
-                                             // Small pieces, so that what plays reaches the file at once.
-                                             "--latency-msec=10"};
+                                             "--latency-msec=50"};
     // A null sink with nothing playing into it idles and gives its monitor
     // nothing, and when a stream starts it may drop the first moments; so a
     // stream of silence keeps it running, and adds nothing to what it mixes.
