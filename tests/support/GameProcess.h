@@ -1,6 +1,7 @@
 // The game as a child process: chosen folder and environment, stderr kept in a file.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pellamo::testsupport {
 
@@ -22,6 +24,11 @@ struct GameLaunch {
     // Run as this user instead of ours (needs root); the test's folders must allow it.
     std::optional<uid_t> userId;
     std::optional<gid_t> groupId;
+    // Passed after the binary's name.
+    std::vector<std::string> arguments;
+    // As `ulimit -n` would set it, for a game that starts with only stdin,
+    // stdout and stderr open (every other descriptor is closed first).
+    std::optional<rlim_t> openFileLimit;
 };
 
 struct ExitStatus {
