@@ -40,15 +40,15 @@ TEST_P(FewFileDescriptors, TheGameNamesTheSystemErrorAndEndsWithoutRecords) {
     EXPECT_TRUE(std::filesystem::is_empty(folder_.Work())) << "a record was made";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, FewFileDescriptors,
-    ::testing::Values(
-        // stdin, stdout, stderr and one more: the display's connections do not fit.
-        FewDescriptorsCase{"Four", 4, "cannot open a display: connecting to the X server at DISPLAY="},
-        // The display fits, fontconfig's configuration file does not.
-        FewDescriptorsCase{"Five", 5, "Cannot look for the labels' font: "},
-        FewDescriptorsCase{"Six", 6, "Cannot look for the labels' font: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Limits, FewFileDescriptors,
+                         ::testing::Values(
+                             // stdin, stdout, stderr and one more: the display's connections do not fit.
+                             FewDescriptorsCase{"Four", 4,
+                                                "cannot open a display: connecting to the X server at DISPLAY="},
+                             // The display fits, fontconfig's configuration file does not.
+                             FewDescriptorsCase{"Five", 5, "Cannot look for the labels' font: "},
+                             FewDescriptorsCase{"Six", 6, "Cannot look for the labels' font: "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellamo::hardening
