@@ -61,12 +61,17 @@ TEST_F(LauncherFolder, ADataHomeOnAReadOnlyFileSystemIsShownInTheErrorBox) {
     fs::create_directory(dataHome);
     GameLaunch launch = LauncherSettings(folder_.File("home"), dataHome.string());
     launch.binary = "/usr/bin/unshare";
-    launch.arguments = {"--mount", "--propagation", "private", "sh", "-c",
-                        "mount -t tmpfs -o ro pellamo-read-only \"$1\" && exec \"$2\"", "sh", dataHome.string(),
+    launch.arguments = {"--mount",
+                        "--propagation",
+                        "private",
+                        "sh",
+                        "-c",
+                        "mount -t tmpfs -o ro pellamo-read-only \"$1\" && exec \"$2\"",
+                        "sh",
+                        dataHome.string(),
                         PELLAMO_LAUNCHER};
     StartGame(launch);
-    ExpectBoxSayingThenExit("Cannot make the game folder " + (dataHome / "pellamo").string(),
-                            "Read-only file system");
+    ExpectBoxSayingThenExit("Cannot make the game folder " + (dataHome / "pellamo").string(), "Read-only file system");
     EXPECT_TRUE(fs::is_empty(dataHome));
 }
 
