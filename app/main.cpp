@@ -2,17 +2,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <string>
 
+#include "app/CannotStart.h"
 #include "app/SingleInstanceGuard.h"
 #include "sound/PadSounds.h"
 #include "window/TForm1.h"
 #include "window/toolkit/Application.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const std::optional<std::string> cannotStart = pellamo::CannotStartMessage(argc, argv);
     try {
         // First, so that a game with no display to show on ends here with a
         // message, before it takes the lock or touches a record.
         pellamo::toolkit::Application application;
+        if (cannotStart) {
+            application.SetTitle("Pellamo");
+            application.ShowError(*cannotStart);
+            return 1;
+        }
 
         // A second copy leaves quietly: the player already has the game open.
         // Where no lock can be had at all (a runtime folder that is missing or
@@ -43,6 +52,8 @@ int main() {
             return 1;
         }
     } catch (const std::exception& e) {
+        // Without a display the launcher's message still reaches stderr.
+        if (cannotStart) std::fprintf(stderr, "Pellamo: %s\n", cannotStart->c_str());
         std::fprintf(stderr, "Pellamo: %s\n", e.what());
         return 1;
     }

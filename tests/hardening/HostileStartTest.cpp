@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Environments, NoDisplay,
                                                          "WAYLAND_DISPLAY is set"},
                                            // Far above the numbers the tests' own X servers take.
                                            NoDisplayCase{"NoServer", ":60999",
-                                                         "Pellamo: cannot open a display: no X server or "
-                                                         "Wayland compositor answers at DISPLAY=:60999"}),
+                                                         "Pellamo: cannot open a display: connecting to the X "
+                                                         "server at DISPLAY=:60999 failed\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -100,6 +100,15 @@ GameProcess::GameProcess(const GameLaunch& launch) {
         if (launch.groupId && (::setgroups(0, nullptr) != 0 || ::setgid(*launch.groupId) != 0)) failure = errno;
         if (failure == 0 && launch.userId && ::setuid(*launch.userId) != 0) failure = errno;
         if (failure == 0 && ::chdir(launch.workingDirectory.c_str()) != 0) failure = errno;
+        if (failure == 0 && launch.openFileLimit) {
+            // The exec pipe's end is kept (it closes on exec) to report a failure.
+            if (execPipe[1] > STDERR_FILENO + 1) ::dup2(execPipe[1], STDERR_FILENO + 1);
+            execPipe[1] = STDERR_FILENO + 1;
+            ::fcntl(execPipe[1], F_SETFD, FD_CLOEXEC);
+            ::close_range(STDERR_FILENO + 2, ~0U, 0);
+            const rlimit limit{*launch.openFileLimit, *launch.openFileLimit};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) failure = errno;
+        }
         if (failure == 0) {
             ::execve(argv[0], argv.data(), envp.data());
             failure = errno;

@@ -2,6 +2,7 @@
 // folder and environment, stderr kept in a file.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -28,6 +29,9 @@ struct GameLaunch {
     // Run as this user instead of ours (needs root); the test's folders must allow it.
     std::optional<uid_t> userId;
     std::optional<gid_t> groupId;
+    // As `ulimit -n` would set it, for a game that starts with only stdin,
+    // stdout and stderr open (every other descriptor is closed first).
+    std::optional<rlim_t> openFileLimit;
 };
 
 struct ExitStatus {

@@ -5,6 +5,7 @@
 #include "window/toolkit/Form.h"
 #include "window/toolkit/LabelFont.h"
 #include "window/toolkit/SessionBus.h"
+#include "window/toolkit/XErrorReporting.h"
 
 #include <sys/prctl.h>
 
@@ -39,6 +40,7 @@ Application::Application() {
     // window it has just destroyed (the error box); the compositor's own
     // frames, where it offers them, have no such fault.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+    ReportXErrorsOnStderr();
     // Audio is opened by the sound code itself, only when it is needed.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("Could not start SDL: ") + SDL_GetError());

@@ -4,6 +4,7 @@
 
 #include "window/toolkit/ErrorBox.h"
 #include "window/toolkit/Form.h"
+#include "window/toolkit/QuietWait.h"
 
 #include <cstdio>
 #include <exception>
@@ -63,7 +64,7 @@ void Application::RunErrorBox(ErrorBox& box) {
     const std::uint32_t boxId = SDL_GetWindowID(box.Window());
     while (!box.Closed() && !terminated_) {
         SDL_Event event;
-        if (SDL_WaitEvent(&event) != 1) {
+        if (WaitQuietly(event, -1, box.Window()) != 1) {
             return;  // nothing can ever close the box
         }
         const std::uint32_t windowId = WindowOf(event);

@@ -3,6 +3,9 @@
 // is slept to the nanosecond on the monotonic clock.
 #include "window/toolkit/Application.h"
 
+#include "window/toolkit/Form.h"
+#include "window/toolkit/QuietWait.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -38,8 +41,9 @@ void SleepUntil(Clock::time_point deadline) {
 // blocks in SDL without any periodic wake-up, so an idle window costs no CPU.
 bool Application::WaitForEvent(SDL_Event& event) const {
     const auto deadline = NearestDeadline();
+    SDL_Window* window = mainForm_ != nullptr ? mainForm_->Window() : nullptr;
     if (!deadline) {
-        if (SDL_WaitEvent(&event) != 1) {
+        if (WaitQuietly(event, -1, window) != 1) {
             throw std::runtime_error(std::string("Waiting for events failed: ") + SDL_GetError());
         }
         return true;
@@ -49,7 +53,7 @@ bool Application::WaitForEvent(SDL_Event& event) const {
         // One millisecond short of the deadline, since SDL may round its wait up.
         const auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1;
         const int wait = static_cast<int>(std::clamp<long long>(wholeMs, 1, INT_MAX));
-        return SDL_WaitEventTimeout(&event, wait) == 1;
+        return WaitQuietly(event, wait, window) == 1;
     }
     if (left > Clock::duration::zero()) {
         // Input that is already waiting is not held up by the last stretch.

@@ -1,7 +1,11 @@
 #include "window/toolkit/FontLookup.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -82,6 +86,17 @@ std::optional<FontFile> Match(const std::string& family, const FontRequest& requ
     return found;
 }
 
+// Fontconfig only prints that it could not load the file; opening it here
+// gives the system's reason (none when it opens now).
+std::optional<std::string> WhyUnreadable(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
 }  // namespace
 
 FontRequest LabelFontRequest() {
@@ -100,6 +115,27 @@ std::optional<FontFile> FindFont(const FontRequest& request) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FontconfigFailure() {
+    FcConfig* config = FcConfigGetCurrent();
+    if (config == nullptr) {
+        return "fontconfig could not set up its configuration";
+    }
+    const FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    if (fonts != nullptr && fonts->nfont > 0) {
+        return std::nullopt;
+    }
+    std::string failure = "fontconfig lists no fonts at all";
+    FcChar8* name = FcConfigFilename(nullptr);  // FONTCONFIG_FILE, or the system's fonts.conf
+    if (name != nullptr) {
+        const std::string file = reinterpret_cast<const char*>(name);
+        FcStrFree(name);
+        if (const auto why = WhyUnreadable(file)) {
+            failure += ", and its configuration file " + file + " cannot be opened: " + *why;
+        }
+    }
+    return failure;
 }
 
 }  // namespace pellamo::toolkit

@@ -31,4 +31,9 @@ FontRequest LabelFontRequest();
 // The first acceptable match whose file exists, or nothing.
 std::optional<FontFile> FindFont(const FontRequest& request);
 
+// Why fontconfig cannot answer at all (it knows no font), with the system's
+// error about its configuration file where there is one; nothing when it
+// knows fonts, so that a missing font is only blamed when fonts were searched.
+std::optional<std::string> FontconfigFailure();
+
 }  // namespace pellamo::toolkit

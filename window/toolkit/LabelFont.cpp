@@ -1,5 +1,8 @@
 #include "window/toolkit/LabelFont.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,14 +19,30 @@ namespace {
 LabelFont::LabelFont(const FontRequest& request, int style, int pixels) {
     auto found = FindFont(request);
     if (!found) {
+        // Only when fontconfig could search is the font really missing.
+        if (auto failure = FontconfigFailure()) {
+            throw std::runtime_error("Cannot look for the labels' font: " + *failure + ".");
+        }
         ThrowMissing("");
     }
     file_ = std::move(*found);
 
+    // Opened here rather than by SDL_ttf, whose message leaves out the
+    // system's reason (too many open files, no permission).
+    std::FILE* stream = std::fopen(file_.path.c_str(), "rbe");
+    if (stream == nullptr) {
+        throw std::runtime_error("Cannot open the labels' font " + file_.path + ": " + std::strerror(errno) + ".");
+    }
+    SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+    if (source == nullptr) {
+        std::fclose(stream);
+        throw std::runtime_error(std::string("Cannot read the labels' font: ") + SDL_GetError());
+    }
     if (TTF_Init() != 0) {
+        SDL_RWclose(source);
         throw std::runtime_error(std::string("Could not start SDL_ttf: ") + TTF_GetError());
     }
-    font_ = TTF_OpenFontIndex(file_.path.c_str(), pixels, file_.index);
+    font_ = TTF_OpenFontIndexRW(source, 1, pixels, file_.index);  // closes the source either way
     if (font_ == nullptr) {
         const std::string reason = TTF_GetError();
         TTF_Quit();

@@ -33,17 +33,21 @@ private:
 TEST(DisplayCheck, NoDisplayAndNoChosenDriverIsRefusedWithTheReason) {
     const struct {
         const char* display;
+        const char* wayland;
         const char* expectedReason;
     } cases[] = {
-        {nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         // Far above the numbers the tests' own X servers take (Xvfb -displayfd counts up from 0).
-        {":60999", "no X server or Wayland compositor answers at DISPLAY=:60999"},
+        {":60999", nullptr, "connecting to the X server at DISPLAY=:60999 failed"},
+        {":60999", "pellamo-no-such-compositor",
+         "connecting to the X server at DISPLAY=:60999 and the Wayland compositor at "
+         "WAYLAND_DISPLAY=pellamo-no-such-compositor failed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.display != nullptr ? c.display : "no DISPLAY");
         const ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
         const ScopedVariable display("DISPLAY", c.display);
-        const ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+        const ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland);
         try {
             Application application;
             ADD_FAILURE() << "started on SDL's " << SDL_GetCurrentVideoDriver() << " driver";
