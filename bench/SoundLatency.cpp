@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
 
     pellamo::sound::PadSounds sounds;
     sounds.OpenDevice();
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {  // the room stops SDL audio when no device opens
+    // The device opens on the room's own thread; the room stops SDL audio when none opens.
+    for (int waited = 0; waited < 2000 && SDL_WasInit(SDL_INIT_AUDIO) == 0; waited += 10) SDL_Delay(10);
+    SDL_Delay(100);
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         std::fprintf(stderr, "bench_sound_latency: no audio device: %s\n", SDL_GetError());
         return 1;
     }

@@ -1,0 +1,164 @@
+// Input to sound through a real sound server: the time from PadSounds::Play(d)
+// until the note's first sample comes out of the null sink's monitor. The
+// bench starts the server itself (as the tests do), reads the monitor through
+// pacat on a pipe and times each piece as it arrives; a note's first sample
+// came out that many frames before the end of the piece it is in.
+//   bench_server_sound_latency --server pulseaudio|pipewire [--driver NAME]
+//                              --sounds DIR --plays N
+// The figure includes the server's own way to the monitor, as a player's
+// includes the way to the speaker; it starts at Play, as the dummy-driver
+// bench does.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/Args.h"
+#include "bench/Stats.h"
+#include "sound/MixerFormat.h"
+#include "sound/PadSounds.h"
+#include "tests/support/Polling.h"
+#include "tests/support/SoundServer.h"
+#include "tests/support/TempFolder.h"
+
+namespace pellamo::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testsupport::GameLaunch;
+using testsupport::GameProcess;
+using testsupport::SoundServer;
+
+constexpr int Loud = 200;
+// A note starts after at least this much quiet.
+constexpr int QuietFramesBeforeNote = sound::MixerRate / 50;
+
+// Reads the monitor's frames from the pipe and notes when each note began.
+class MonitorWatch {
+public:
+    explicit MonitorWatch(int pipe) : pipe_(pipe), thread_([this] { Read(); }) {}
+    ~MonitorWatch() {
+        stop_.store(true);
+        thread_.join();
+    }
+    std::vector<Clock::time_point> Onsets() {
+        const std::lock_guard lock(mutex_);
+        return onsets_;
+    }
+
+private:
+    void Read() {
+        std::vector<std::int16_t> piece(4096 * 2);
+        int quiet = QuietFramesBeforeNote;
+        while (!stop_.load()) {
+            const ssize_t got = ::read(pipe_, piece.data(), piece.size() * sizeof(std::int16_t));
+            const Clock::time_point now = Clock::now();
+            if (got <= 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            const std::size_t frames = static_cast<std::size_t>(got) / 4;
+            for (std::size_t i = 0; i < frames; ++i) {
+                if (std::abs(piece[2 * i]) < Loud) {
+                    ++quiet;
+                    continue;
+                }
+                if (quiet >= QuietFramesBeforeNote) {
+                    const auto before = std::chrono::duration<double>(double(frames - i) / sound::MixerRate);
+                    const std::lock_guard lock(mutex_);
+                    onsets_.push_back(now - std::chrono::duration_cast<Clock::duration>(before));
+                }
+                quiet = 0;
+            }
+        }
+    }
+
+    int pipe_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<Clock::time_point> onsets_;
+    std::thread thread_;
+};
+
+}  // namespace
+}  // namespace pellamo::bench
+
+int main(int argc, char** argv) {
+    using namespace pellamo::bench;
+    const std::string serverName = Option(argc, argv, "server", "pulseaudio");
+    const std::string driver = Option(argc, argv, "driver", "");
+    const std::string soundFolder = std::filesystem::absolute(Option(argc, argv, "sounds", ".")).string();
+    const long plays = NumberOption(argc, argv, "plays", 24);
+    const auto kind = serverName == "pipewire" ? pellamo::testsupport::SoundServerKind::PipeWire
+                                               : pellamo::testsupport::SoundServerKind::PulseAudio;
+
+    SoundServer server(kind);
+    for (const auto& [name, value] : server.ClientEnvironment()) ::setenv(name.c_str(), value.c_str(), 1);
+    if (driver.empty()) {
+        ::unsetenv("SDL_AUDIODRIVER");
+    } else {
+        ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    }
+
+    // The monitor through a pipe, read as it comes; a stream of silence keeps
+    // the null sink running, as a sound card is.
+    pellamo::testsupport::TempFolder folder("pellamo-bench-server");
+    const std::filesystem::path fifo = folder / "monitor";
+    if (::mkfifo(fifo.c_str(), 0600) != 0) return 2;
+    const int pipe = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    auto pacat = [&](std::vector<std::string> arguments) {
+        GameLaunch launch;
+        launch.binary = "/usr/bin/pacat";
+        launch.arguments = std::move(arguments);
+        for (const char* option : {"--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=50"})
+            launch.arguments.push_back(option);
+        launch.workingDirectory = folder.Path();
+        launch.environment = server.ClientEnvironment();
+        return launch;
+    };
+    GameLaunch silence = pacat({"--playback", std::string("--device=") + SoundServer::FirstSink});
+    silence.arguments.push_back("/dev/zero");
+    const GameProcess keepRunning(silence);
+    GameLaunch record = pacat({"--record", std::string("--device=") + SoundServer::FirstSink + ".monitor"});
+    record.stdoutFile = fifo;
+    const GameProcess recorder(record);
+    MonitorWatch watch(pipe);
+
+    if (::chdir(soundFolder.c_str()) != 0) return 2;
+    std::vector<Clock::time_point> started;
+    {
+        pellamo::sound::PadSounds sounds;
+        sounds.OpenDevice();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (long i = 0; i < plays; ++i) {
+            started.push_back(Clock::now());
+            sounds.Play(static_cast<int>(i % 4));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const std::vector<Clock::time_point> onsets = watch.Onsets();
+    if (onsets.size() != started.size()) {
+        std::fprintf(stderr, "bench_server_sound_latency: heard %zu notes for %zu plays\n", onsets.size(),
+                     started.size());
+        return 1;
+    }
+    std::vector<double> latency;
+    for (std::size_t i = 0; i < onsets.size(); ++i)
+        latency.push_back(std::chrono::duration<double, std::milli>(onsets[i] - started[i]).count());
+    std::printf("server %s\ndriver %s\nplays %zu\n", serverName.c_str(), driver.empty() ? "default" : driver.c_str(),
+                latency.size());
+    std::printf("input_to_sound_median_ms %.3f\ninput_to_sound_max_ms %.3f\n", Median(latency), Largest(latency));
+    ::close(pipe);
+    return 0;
+}
