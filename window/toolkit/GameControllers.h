@@ -1,0 +1,68 @@
+// Gamepads play the game the way the keyboard does: each button or stick
+// push that means something becomes the virtual key it stands for (Keys.h),
+// and the form hands that to its key handler, so a phase that ignores a key
+// ignores the same press on a pad. Pads come and go at any time.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "window/toolkit/StickPush.h"
+#include "window/toolkit/Timer.h"
+
+namespace pellamo::toolkit {
+
+class Form;
+
+// D-pad up, right, down, left -> the arrow keys; the south face button (A on
+// an Xbox pad, cross on a PlayStation pad) and Start -> Return; anything else
+// -> 0. Takes an SDL_GameControllerButton.
+int VirtualKeyFromControllerButton(int button);
+
+// The events this layer takes: controllers arriving and leaving, button
+// presses and stick moves.
+bool IsControllerEvent(Uint32 type);
+
+class GameControllers {
+public:
+    // Adds a timer to the form that wakes the event loop now and then while
+    // no pad is connected, so a pad plugged in is found at once.
+    explicit GameControllers(Form& form);
+    GameControllers(const GameControllers&) = delete;
+    GameControllers& operator=(const GameControllers&) = delete;
+    ~GameControllers();
+
+    // Starts SDL's game-controller layer and opens every pad already there.
+    // Without pads, device nodes or udev the game simply plays without them:
+    // a failure here is not an error and says nothing.
+    void Open();
+    bool IsOpen() const { return open_; }
+    // How many pads are open.
+    int Count() const { return static_cast<int>(pads_.size()); }
+
+    // Takes one of the events IsControllerEvent accepts; returns the virtual
+    // key it stands for, or 0.
+    int VirtualKeyFrom(const SDL_Event& event);
+
+    // While no pad is connected, the loop looks for new ones this often; with
+    // a pad connected SDL polls on its own.
+    static constexpr int HotplugCheckMs = 250;
+
+private:
+    struct Pad {
+        SDL_JoystickID id;
+        SDL_GameController* controller;
+        StickPush stick;
+    };
+
+    void OpenNewPads();
+    void Close(SDL_JoystickID id);
+    Pad* Find(SDL_JoystickID id);
+
+    std::vector<Pad> pads_;
+    Timer hotplugCheck_;
+    bool open_ = false;
+};
+
+}  // namespace pellamo::toolkit
