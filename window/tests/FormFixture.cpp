@@ -80,6 +80,11 @@ void FormFixture::Key(SDL_Keycode key, Uint16 modifiers) {
     toolkit::testing::HandleQueuedEvents(*app_, *form_);
 }
 
+void FormFixture::HandleEvents() {
+    TForm1& f = Form();
+    toolkit::testing::HandleQueuedEvents(*app_, f);
+}
+
 void FormFixture::Press(int button, int x, int y) {
     toolkit::testing::PushMouse(Form(), SDL_MOUSEBUTTONDOWN, button, x, y);
     toolkit::testing::HandleQueuedEvents(*app_, *form_);
