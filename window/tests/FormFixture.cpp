@@ -85,6 +85,12 @@ void FormFixture::HandleEvents() {
     toolkit::testing::HandleQueuedEvents(*app_, f);
 }
 
+void FormFixture::RunTheLoopFor(int milliseconds) {
+    TForm1& f = Form();
+    // Its safety timer is what ends the loop here.
+    toolkit::testing::RunUntilQuit(*app_, f, milliseconds);
+}
+
 void FormFixture::Press(int button, int x, int y) {
     toolkit::testing::PushMouse(Form(), SDL_MOUSEBUTTONDOWN, button, x, y);
     toolkit::testing::HandleQueuedEvents(*app_, *form_);

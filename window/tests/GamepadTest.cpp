@@ -268,6 +268,19 @@ TEST_F(GamepadTest, APadThereBeforeTheGameStartedWorks) {
     EXPECT_EQ(f.State.Phase, Listen);
 }
 
+TEST_F(GamepadTest, APadWhoseArrivalWentUnheardIsFoundByTheLoop) {
+    TForm1& f = Form();
+    VirtualPad pad;
+    // The announcement is taken away unseen, as an error box's own loop
+    // drops what it has no use for.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_CONTROLLERDEVICEADDED);
+    HandleEvents();
+    ASSERT_EQ(f.Controllers()->Count(), 0);
+    RunTheLoopFor(3 * toolkit::GameControllers::HotplugCheckMs);
+    EXPECT_EQ(f.Controllers()->Count(), 1);
+}
+
 TEST_F(GamepadTest, TwoPadsBothPlay) {
     TForm1& f = Form();
     VirtualPad first;

@@ -32,9 +32,11 @@ bool IsControllerEvent(Uint32 type) {
 
 GameControllers::GameControllers(Form& form) {
     hotplugCheck_.Interval = HotplugCheckMs;
-    // Waking up is all it takes: SDL looks for new devices whenever the loop
-    // asks it for events, and reports them as events of their own.
-    hotplugCheck_.OnTimer = [] {};
+    // Waking the loop is what counts: SDL looks for new devices whenever it
+    // is asked for events, and announces them. Looking at SDL's list here as
+    // well picks up a pad whose announcement never reached us (an error box
+    // was up).
+    hotplugCheck_.OnTimer = [this] { OpenNewPads(); };
     form.Add(hotplugCheck_);
 }
 
@@ -56,7 +58,7 @@ void GameControllers::Open() {
     // SDL also announces the pads already there; opening them now lets the
     // first press count even before those announcements are handled.
     OpenNewPads();
-    hotplugCheck_.SetEnabled(pads_.empty());
+    hotplugCheck_.SetEnabled(true);
 }
 
 GameControllers::Pad* GameControllers::Find(SDL_JoystickID id) {
@@ -65,8 +67,7 @@ GameControllers::Pad* GameControllers::Find(SDL_JoystickID id) {
 }
 
 // Opens every pad SDL knows and we have not opened yet, rather than only the
-// one announced, so that one announced while nothing listened (an error box
-// was up) is not lost for good.
+// one announced, so that one announced while nothing listened is not lost.
 void GameControllers::OpenNewPads() {
     const int devices = SDL_NumJoysticks();
     for (int index = 0; index < devices; ++index) {
@@ -90,11 +91,9 @@ int GameControllers::VirtualKeyFrom(const SDL_Event& event) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             OpenNewPads();
-            hotplugCheck_.SetEnabled(pads_.empty());
             return 0;
         case SDL_CONTROLLERDEVICEREMOVED:
             Close(event.cdevice.which);
-            hotplugCheck_.SetEnabled(pads_.empty());
             return 0;
         case SDL_CONTROLLERBUTTONDOWN:
             return Find(event.cbutton.which) != nullptr ? VirtualKeyFromControllerButton(event.cbutton.button) : 0;

@@ -26,8 +26,10 @@ bool IsControllerEvent(Uint32 type);
 
 class GameControllers {
 public:
-    // Adds a timer to the form that wakes the event loop now and then while
-    // no pad is connected, so a pad plugged in is found at once.
+    // Adds a timer to the form that wakes the event loop a few times a second
+    // once open, so a pad plugged in is found at once: SDL's own wait looks
+    // for new devices only every 3 s. (With a pad connected SDL polls every
+    // millisecond anyway.)
     explicit GameControllers(Form& form);
     GameControllers(const GameControllers&) = delete;
     GameControllers& operator=(const GameControllers&) = delete;
@@ -45,8 +47,7 @@ public:
     // key it stands for, or 0.
     int VirtualKeyFrom(const SDL_Event& event);
 
-    // While no pad is connected, the loop looks for new ones this often; with
-    // a pad connected SDL polls on its own.
+    // How often the loop looks for new pads at the least.
     static constexpr int HotplugCheckMs = 250;
 
 private:
