@@ -110,8 +110,8 @@ void TForm1::WireEvents() {
     Timer4.OnTimer = [this] { Timer4Timer(State, *this); };
     OnPresented = [this] {
         // Looking for gamepads (SDL's controller layer, its mapping database,
-        // the device nodes) waits until the first frame is on screen, so a
-        // player never waits for it.
+        // the device nodes) starts only once the first frame is on screen,
+        // so a player never waits for it.
         OpenGameControllers();
         if (closeSoundAfterFrame_) {
             closeSoundAfterFrame_ = false;

@@ -24,6 +24,13 @@ protected:
     // keyboard focus, as the keys go to it; the offscreen driver has no focus
     // to give, so here the window counts as focused all along.
     GamepadTest() { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); }
+    // The game with its pads open at once, instead of when the loop gets to
+    // it a moment after the first frame.
+    TForm1& Game() {
+        TForm1& f = Form();
+        f.Controllers()->Open();
+        return f;
+    }
 
     // A full press: down, handled, up, handled.
     void Tap(VirtualPad& pad, SDL_GameControllerButton button) {
@@ -117,7 +124,7 @@ protected:
 TEST_P(PhaseTable, PadInputDoesWhatItsKeyDoes) {
     const auto& [input, phaseIndex] = GetParam();
     const std::int16_t phase = Phases[phaseIndex];
-    TForm1& f = Form();
+    TForm1& f = Game();
     VirtualPad pad;
     HandleEvents();
     if (phase != Idle) Key(SDLK_RETURN);
@@ -169,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PhaseTable,
 // ---- the stick: one answer per push ----
 
 TEST_F(GamepadTest, AHeldOrDriftingStickAnswersOnce) {
-    TForm1& f = Form();
+    TForm1& f = Game();
     PlayTurnOf(5, Right);
     VirtualPad pad;
     HandleEvents();
@@ -202,7 +209,7 @@ TEST_F(GamepadTest, AHeldOrDriftingStickAnswersOnce) {
 TEST_F(GamepadTest, AStickHeldWhileTheTurnBeginsDoesNotAnswerWhenItCame) {
     // A push made during playback is ignored there, and holding it on does
     // not answer once the player's turn comes: it is the same push.
-    TForm1& f = Form();
+    TForm1& f = Game();
     VirtualPad pad;
     HandleEvents();
     Key(SDLK_RETURN);
@@ -218,7 +225,7 @@ TEST_F(GamepadTest, AStickHeldWhileTheTurnBeginsDoesNotAnswerWhenItCame) {
 // ---- pads that come and go ----
 
 TEST_F(GamepadTest, APadPluggedInMidRoundAnswersAtOnce) {
-    TForm1& f = Form();
+    TForm1& f = Game();
     PlayTurnOf(3, Down);
     VirtualPad pad;
     HandleEvents();
@@ -229,7 +236,7 @@ TEST_F(GamepadTest, APadPluggedInMidRoundAnswersAtOnce) {
 }
 
 TEST_F(GamepadTest, APadPulledOutMidRoundChangesNothingElse) {
-    TForm1& f = Form();
+    TForm1& f = Game();
     PlayTurnOf(4, Left);
     auto pad = std::make_unique<VirtualPad>();
     HandleEvents();
@@ -262,14 +269,25 @@ TEST_F(GamepadTest, APadPulledOutMidRoundChangesNothingElse) {
 TEST_F(GamepadTest, APadThereBeforeTheGameStartedWorks) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     VirtualPad pad;
-    TForm1& f = Form();
+    TForm1& f = Game();
     EXPECT_EQ(f.Controllers()->Count(), 1);
     Tap(pad, SDL_CONTROLLER_BUTTON_START);
     EXPECT_EQ(f.State.Phase, Listen);
 }
 
-TEST_F(GamepadTest, APadWhoseArrivalWentUnheardIsFoundByTheLoop) {
+TEST_F(GamepadTest, TheLoopOpensThePadsAMomentAfterTheFirstFrame) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    VirtualPad pad;
     TForm1& f = Form();
+    ASSERT_NE(f.Controllers(), nullptr) << "the first frame did not ask for the pads";
+    EXPECT_FALSE(f.Controllers()->IsOpen()) << "opened before the first frame had a moment to show";
+    RunTheLoopFor(toolkit::GameControllers::OpenDelayMs + 300);
+    EXPECT_TRUE(f.Controllers()->IsOpen());
+    EXPECT_EQ(f.Controllers()->Count(), 1);
+}
+
+TEST_F(GamepadTest, APadWhoseArrivalWentUnheardIsFoundByTheLoop) {
+    TForm1& f = Game();
     VirtualPad pad;
     // The announcement is taken away unseen, as an error box's own loop
     // drops what it has no use for.
@@ -277,12 +295,12 @@ TEST_F(GamepadTest, APadWhoseArrivalWentUnheardIsFoundByTheLoop) {
     SDL_FlushEvent(SDL_CONTROLLERDEVICEADDED);
     HandleEvents();
     ASSERT_EQ(f.Controllers()->Count(), 0);
-    RunTheLoopFor(3 * toolkit::GameControllers::HotplugCheckMs);
+    RunTheLoopFor(toolkit::GameControllers::HotplugCheckMs + 500);
     EXPECT_EQ(f.Controllers()->Count(), 1);
 }
 
 TEST_F(GamepadTest, TwoPadsBothPlay) {
-    TForm1& f = Form();
+    TForm1& f = Game();
     VirtualPad first;
     VirtualPad second;
     HandleEvents();
@@ -312,7 +330,7 @@ TEST_F(GamepadTest, WithoutPadsTheGameStartsAndPlaysSilently) {
     // This machine has no /dev/input and no udev: the controller layer finds
     // nothing and says nothing.
     ::testing::internal::CaptureStderr();
-    TForm1& f = Form();
+    TForm1& f = Game();
     Key(SDLK_RETURN);
     ListenToTheEnd();
     Key(SDLK_UP);
@@ -320,7 +338,7 @@ TEST_F(GamepadTest, WithoutPadsTheGameStartsAndPlaysSilently) {
     EXPECT_EQ(said, "");
     EXPECT_EQ(f.State.Phase, Judge);
     EXPECT_EQ(errorBoxes, 0);
-    ASSERT_NE(f.Controllers(), nullptr) << "the controller layer was never opened";
+    EXPECT_TRUE(f.Controllers()->IsOpen());
     EXPECT_EQ(f.Controllers()->Count(), 0);
 }
 

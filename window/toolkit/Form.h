@@ -54,13 +54,13 @@ public:
     // only once what the player should see is on screen.
     std::function<void()> OnPresented;
 
-    // From now on gamepads press this form's keys (GameControllers.h): the
-    // D-pad and the left stick the arrows, the south button and Start Return.
-    // Only the main form gets their presses. Opening is done once; later
-    // calls do nothing.
+    // From a moment after this call gamepads press this form's keys
+    // (GameControllers.h): the D-pad and the left stick the arrows, the south
+    // button and Start Return. Only the main form gets their presses. Done
+    // once; later calls do nothing.
     void OpenGameControllers();
     // Null until OpenGameControllers.
-    const GameControllers* Controllers() const { return controllers_.get(); }
+    GameControllers* Controllers() const { return controllers_.get(); }
 
     // Does nothing once the program has been asked to end.
     void Show();

@@ -45,7 +45,6 @@ void Form::OpenGameControllers() {
         return;
     }
     controllers_ = std::make_unique<GameControllers>(*this);
-    controllers_->Open();
 }
 
 Control* Form::TopmostAt(int x, int y) const {

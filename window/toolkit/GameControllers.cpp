@@ -31,13 +31,20 @@ bool IsControllerEvent(Uint32 type) {
 }
 
 GameControllers::GameControllers(Form& form) {
-    hotplugCheck_.Interval = HotplugCheckMs;
-    // Waking the loop is what counts: SDL looks for new devices whenever it
-    // is asked for events, and announces them. Looking at SDL's list here as
-    // well picks up a pad whose announcement never reached us (an error box
-    // was up).
-    hotplugCheck_.OnTimer = [this] { OpenNewPads(); };
+    // Waking the loop is most of what the check does: SDL looks for new
+    // devices whenever it is asked for events, and announces them. Looking at
+    // SDL's list as well picks up a pad whose announcement never reached us
+    // (an error box's loop drops what it has no use for).
+    hotplugCheck_.Interval = OpenDelayMs;
+    hotplugCheck_.OnTimer = [this] {
+        if (open_) {
+            OpenNewPads();
+        } else {
+            Open();
+        }
+    };
     form.Add(hotplugCheck_);
+    hotplugCheck_.SetEnabled(true);
 }
 
 GameControllers::~GameControllers() {
@@ -53,11 +60,15 @@ void GameControllers::Open() {
     // The south face button is A wherever it sits on the pad, also on pads
     // that print another letter there (Nintendo's).
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        hotplugCheck_.SetEnabled(false);  // no pads this time, and no retrying
+        return;
+    }
     open_ = true;
     // SDL also announces the pads already there; opening them now lets the
     // first press count even before those announcements are handled.
     OpenNewPads();
+    hotplugCheck_.Interval = HotplugCheckMs;
     hotplugCheck_.SetEnabled(true);
 }
 

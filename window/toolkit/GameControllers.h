@@ -26,18 +26,20 @@ bool IsControllerEvent(Uint32 type);
 
 class GameControllers {
 public:
-    // Adds a timer to the form that wakes the event loop a few times a second
-    // once open, so a pad plugged in is found at once: SDL's own wait looks
-    // for new devices only every 3 s. (With a pad connected SDL polls every
-    // millisecond anyway.)
+    // Adds a timer to the form that opens the layer a moment later, on the
+    // event loop, and then wakes the loop every HotplugCheckMs, so that a pad
+    // plugged in is found without the player doing anything: SDL's own wait
+    // looks for new devices only every 3 s. (With a pad connected SDL polls
+    // every millisecond anyway.)
     explicit GameControllers(Form& form);
     GameControllers(const GameControllers&) = delete;
     GameControllers& operator=(const GameControllers&) = delete;
     ~GameControllers();
 
-    // Starts SDL's game-controller layer and opens every pad already there.
-    // Without pads, device nodes or udev the game simply plays without them:
-    // a failure here is not an error and says nothing.
+    // Starts SDL's game-controller layer now and opens every pad already
+    // there; the timer does it on its own otherwise. Without pads, device
+    // nodes or udev the game simply plays without them: a failure here is
+    // not an error and says nothing.
     void Open();
     bool IsOpen() const { return open_; }
     // How many pads are open.
@@ -47,8 +49,12 @@ public:
     // key it stands for, or 0.
     int VirtualKeyFrom(const SDL_Event& event);
 
+    // The layer (the mapping database, the device scan, a few hundred KiB)
+    // opens this long after the form asked for it: the frame just presented
+    // reaches the screen first even on a busy machine.
+    static constexpr int OpenDelayMs = 100;
     // How often the loop looks for new pads at the least.
-    static constexpr int HotplugCheckMs = 250;
+    static constexpr int HotplugCheckMs = 1000;
 
 private:
     struct Pad {
