@@ -38,14 +38,18 @@ say() { echo "== $*" >&2; }
 
 base_build=$build_dir/base-build
 if [[ -z ${PELLAMO_BENCH_ON_XVFB:-} ]]; then
-  say "Building the Release game of $base in $base_build"
-  base_source=$build_dir/base-src
-  rm -rf "$base_source"
-  mkdir -p "$base_source"
-  git -C "$source_dir" archive "$base" | tar -x -C "$base_source"
-  git -C "$source_dir" rev-parse --short "$base" >"$build_dir/base-commit"
-  cmake -S "$base_source" -B "$base_build" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_TESTS=OFF >/dev/null
-  cmake --build "$base_build" -j "$(nproc)" --target pellamo >/dev/null
+  base_commit=$(git -C "$source_dir" rev-parse --short "$base")
+  # A commit's game does not change: built once, it is kept for the next run.
+  if [[ ! -x $base_build/app/pellamo || $(cat "$build_dir/base-commit" 2>/dev/null) != "$base_commit" ]]; then
+    say "Building the Release game of $base in $base_build"
+    base_source=$build_dir/base-src
+    rm -rf "$base_source" "$base_build"
+    mkdir -p "$base_source"
+    git -C "$source_dir" archive "$base" | tar -x -C "$base_source"
+    cmake -S "$base_source" -B "$base_build" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_TESTS=OFF >/dev/null
+    cmake --build "$base_build" -j "$(nproc)" --target pellamo >/dev/null
+    echo "$base_commit" >"$build_dir/base-commit"
+  fi
   say "Building this tree's Release game and the probe in $build_dir"
   cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPELLAMO_BENCH=ON -DPELLAMO_TESTS=OFF >/dev/null
   cmake --build "$build_dir" -j "$(nproc)" --target pellamo bench_start_probe pellamo_with_xvfb >/dev/null
