@@ -254,19 +254,6 @@ size -A "$art_object" | awk '$1 ~ /^\.rodata/ { s += $2 } END { printf "%.1f\n",
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---- the report ----
-# row FIGURE FILE FORMAT TARGET OP LIMIT: one table line, the numbers in the
-# printf FORMAT; OP compares the median with LIMIT: le, abs_le, or none for a
-# figure shown only to explain another.
-row() {
-  local figure=$1 file=$2 format=$3 target=$4 op=$5 limit=${6:-0}
-  read -r median low high count < <(summarize "$file")
-  awk -v f="$figure" -v fmt="$format" -v m="$median" -v lo="$low" -v hi="$high" -v n="$count" \
-      -v t="$target" -v op="$op" -v l="$limit" 'BEGIN {
-    v = (op == "abs_le" && m < 0) ? -m : m
-    met = (op == "none") ? "" : ((v <= l) ? "yes" : "**no**")
-    printf "| %s | " fmt " | " fmt " | " fmt " | %d | %s | %s |\n", f, m, lo, hi, n, t, met }'
-}
-
 report() {
   echo "### Pellamo benchmarks"
   echo

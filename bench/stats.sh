@@ -1,4 +1,5 @@
-# Sourced by run.sh: small helpers over the bench programs' "key value" output.
+# Sourced by run.sh and compare-start.sh: small helpers over the bench
+# programs' "key value" output, and the table row both print.
 
 # value KEY FILE: the value printed for KEY, or nothing.
 value() { awk -v key="$1" '$1 == key { print $2; exit }' "$2"; }
@@ -18,4 +19,17 @@ summarize() {
 percentile() {
   sort -g "$2" | awk -v p="$1" '{ v[NR] = $1 }
     END { r = int(p / 100 * NR); if (r < p / 100 * NR) r++; if (r < 1) r = 1; print v[r] }'
+}
+
+# row FIGURE FILE FORMAT TARGET OP LIMIT: one table line, the numbers in the
+# printf FORMAT; OP compares the median with LIMIT: le, abs_le, or none for a
+# figure shown only to explain another.
+row() {
+  local figure=$1 file=$2 format=$3 target=$4 op=$5 limit=${6:-0}
+  read -r median low high count < <(summarize "$file")
+  awk -v f="$figure" -v fmt="$format" -v m="$median" -v lo="$low" -v hi="$high" -v n="$count" \
+      -v t="$target" -v op="$op" -v l="$limit" 'BEGIN {
+    v = (op == "abs_le" && m < 0) ? -m : m
+    met = (op == "none") ? "" : ((v <= l) ? "yes" : "**no**")
+    printf "| %s | " fmt " | " fmt " | " fmt " | %d | %s | %s |\n", f, m, lo, hi, n, t, met }'
 }

@@ -109,6 +109,10 @@ void TForm1::WireEvents() {
     Timer3.OnTimer = [this] { Timer3Timer(State, *this); };
     Timer4.OnTimer = [this] { Timer4Timer(State, *this); };
     OnPresented = [this] {
+        // Looking for gamepads (SDL's controller layer, its mapping database,
+        // the device nodes) starts only once the first frame is on screen,
+        // so a player never waits for it.
+        OpenGameControllers();
         if (closeSoundAfterFrame_) {
             closeSoundAfterFrame_ = false;
             sounds_.CloseDevice();

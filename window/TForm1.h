@@ -1,5 +1,6 @@
 // The game's one window: its controls under their designed names, the four
-// timers, the game state, and the bindings from mouse and keys to the game.
+// timers, the game state, and the bindings from mouse and keys to the game
+// (gamepads press the same keys, see toolkit/GameControllers.h).
 #pragma once
 
 #include <array>

@@ -80,6 +80,17 @@ void FormFixture::Key(SDL_Keycode key, Uint16 modifiers) {
     toolkit::testing::HandleQueuedEvents(*app_, *form_);
 }
 
+void FormFixture::HandleEvents() {
+    TForm1& f = Form();
+    toolkit::testing::HandleQueuedEvents(*app_, f);
+}
+
+void FormFixture::RunTheLoopFor(int milliseconds) {
+    TForm1& f = Form();
+    // Its safety timer is what ends the loop here.
+    toolkit::testing::RunUntilQuit(*app_, f, milliseconds);
+}
+
 void FormFixture::Press(int button, int x, int y) {
     toolkit::testing::PushMouse(Form(), SDL_MOUSEBUTTONDOWN, button, x, y);
     toolkit::testing::HandleQueuedEvents(*app_, *form_);

@@ -44,6 +44,12 @@ protected:
     void WriteFile(const char* name, const std::vector<unsigned char>& bytes) const;
 
     void Key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+    // Handles what is waiting as the event loop does, e.g. what a gamepad
+    // did since, then repaints if anything changed.
+    void HandleEvents();
+    // Runs the real event loop, timers and all, for that long; it then ends
+    // for good, as after the close box, so this is a test's last step.
+    void RunTheLoopFor(int milliseconds);
     void Press(int button, int x, int y);
     void Release(int button, int x, int y);
     // Fires the one running timer, as the loop does when its deadline passes.

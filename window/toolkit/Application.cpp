@@ -3,6 +3,7 @@
 #include "window/toolkit/DesktopScale.h"
 #include "window/toolkit/DisplayCheck.h"
 #include "window/toolkit/Form.h"
+#include "window/toolkit/GameControllers.h"
 #include "window/toolkit/LabelFont.h"
 #include "window/toolkit/SessionBus.h"
 #include "window/toolkit/XErrorReporting.h"
@@ -163,7 +164,12 @@ void Application::HandleEvent(const SDL_Event& event) {
             windowId = event.key.windowID;
             break;
         default:
-            return;
+            if (!IsControllerEvent(event.type) || mainForm_ == nullptr) {
+                return;
+            }
+            // A gamepad belongs to no window: it plays the game's window.
+            windowId = SDL_GetWindowID(mainForm_->Window());
+            break;
     }
     if (Form* form = MainFormOf(windowId)) {
         Guarded([&] { form->HandleEvent(event); });

@@ -4,6 +4,7 @@
 #include "window/toolkit/Bitmap.h"
 #include "window/toolkit/DesktopScale.h"
 #include "window/toolkit/DialogFrame.h"
+#include "window/toolkit/GameControllers.h"
 
 #include <algorithm>
 #include <stdexcept>

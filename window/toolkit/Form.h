@@ -18,6 +18,7 @@
 namespace pellamo::toolkit {
 
 class Application;
+class GameControllers;
 
 // A main window shows in the task bar; a dialog (the error box) stays with the
 // window it belongs to. Both have a dialog frame: title bar and close box.
@@ -52,6 +53,14 @@ public:
     // Called right after each frame has been presented, e.g. to do slow work
     // only once what the player should see is on screen.
     std::function<void()> OnPresented;
+
+    // From a moment after this call gamepads press this form's keys
+    // (GameControllers.h): the D-pad and the left stick the arrows, the south
+    // button and Start Return. Only the main form gets their presses. Done
+    // once; later calls do nothing.
+    void OpenGameControllers();
+    // Null until OpenGameControllers.
+    GameControllers* Controllers() const { return controllers_.get(); }
 
     // Does nothing once the program has been asked to end.
     void Show();
@@ -101,6 +110,7 @@ private:
     // The control that took each button's press keeps it until that button is
     // released, even if the pointer has left it.
     std::array<Control*, 8> mouseCapture_{};
+    std::unique_ptr<GameControllers> controllers_;
     bool needsRepaint_ = true;
     int scale_ = 1;
     // Window coordinates per design pixel: the scale on X11, where the window

@@ -1,6 +1,7 @@
-// How a form hands mouse, keyboard and window events to its controls.
+// How a form hands mouse, keyboard, gamepad and window events to its controls.
 #include "window/toolkit/Form.h"
 
+#include "window/toolkit/GameControllers.h"
 #include "window/toolkit/Keys.h"
 
 #include <utility>
@@ -30,8 +31,20 @@ void Form::HandleEvent(const SDL_Event& event) {
             }
             break;
         default:
+            if (controllers_ && IsControllerEvent(event.type)) {
+                if (const int key = controllers_->VirtualKeyFrom(event); key != 0 && OnKeyDown) {
+                    OnKeyDown(key);
+                }
+            }
             break;
     }
+}
+
+void Form::OpenGameControllers() {
+    if (controllers_) {
+        return;
+    }
+    controllers_ = std::make_unique<GameControllers>(*this);
 }
 
 Control* Form::TopmostAt(int x, int y) const {
