@@ -3,8 +3,9 @@
 // bench starts the server itself (as the tests do), reads the monitor through
 // pacat on a pipe and times each piece as it arrives; a note's first sample
 // came out that many frames before the end of the piece it is in.
-//   bench_server_sound_latency --server pulseaudio|pipewire [--driver NAME]
-//                              --sounds DIR --plays N
+//   bench_server_sound_latency --server pulseaudio|pipewire [--driver NAME] --plays N
+// The pads sound square waves of 60 ms written by the bench, loud from their
+// first sample, so that the first sample heard is the note's first.
 // The figure includes the server's own way to the monitor, as a player's
 // includes the way to the speaker; it starts at Play, as the dummy-driver
 // bench does.
@@ -27,6 +28,7 @@
 #include "bench/Stats.h"
 #include "sound/MixerFormat.h"
 #include "sound/PadSounds.h"
+#include "sound/tools/WaveWriter.h"
 #include "tests/support/Polling.h"
 #include "tests/support/SoundServer.h"
 #include "tests/support/TempFolder.h"
@@ -97,7 +99,6 @@ int main(int argc, char** argv) {
     using namespace pellamo::bench;
     const std::string serverName = Option(argc, argv, "server", "pulseaudio");
     const std::string driver = Option(argc, argv, "driver", "");
-    const std::string soundFolder = std::filesystem::absolute(Option(argc, argv, "sounds", ".")).string();
     const long plays = NumberOption(argc, argv, "plays", 24);
     const auto kind = serverName == "pipewire" ? pellamo::testsupport::SoundServerKind::PipeWire
                                                : pellamo::testsupport::SoundServerKind::PulseAudio;
@@ -134,7 +135,14 @@ int main(int argc, char** argv) {
     const GameProcess recorder(record);
     MonitorWatch watch(pipe);
 
-    if (::chdir(soundFolder.c_str()) != 0) return 2;
+    if (::chdir(folder.Path().c_str()) != 0) return 2;
+    for (int direction = 0; direction < 4; ++direction) {
+        std::vector<std::int16_t> square(2646);
+        for (std::size_t i = 0; i < square.size(); ++i) square[i] = (i / (20 + 10 * direction)) % 2 == 0 ? 8000 : -8000;
+        if (!pellamo::sound::WriteBytes(pellamo::sound::SoundFileName(direction),
+                                        pellamo::sound::EncodeMonoWave(square, pellamo::sound::MixerRate)))
+            return 2;
+    }
     std::vector<Clock::time_point> started;
     {
         pellamo::sound::PadSounds sounds;
@@ -147,15 +155,22 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    // Each play's note is the first to begin after it, before the next play.
     const std::vector<Clock::time_point> onsets = watch.Onsets();
-    if (onsets.size() != started.size()) {
-        std::fprintf(stderr, "bench_server_sound_latency: heard %zu notes for %zu plays\n", onsets.size(),
-                     started.size());
+    std::vector<double> latency;
+    for (std::size_t i = 0; i < started.size(); ++i) {
+        const Clock::time_point next = i + 1 < started.size() ? started[i + 1] : Clock::time_point::max();
+        for (const Clock::time_point onset : onsets) {
+            if (onset >= started[i] && onset < next) {
+                latency.push_back(std::chrono::duration<double, std::milli>(onset - started[i]).count());
+                break;
+            }
+        }
+    }
+    if (latency.size() != started.size()) {
+        std::fprintf(stderr, "bench_server_sound_latency: heard %zu of %zu notes\n", latency.size(), started.size());
         return 1;
     }
-    std::vector<double> latency;
-    for (std::size_t i = 0; i < onsets.size(); ++i)
-        latency.push_back(std::chrono::duration<double, std::milli>(onsets[i] - started[i]).count());
     std::printf("server %s\ndriver %s\nplays %zu\n", serverName.c_str(), driver.empty() ? "default" : driver.c_str(),
                 latency.size());
     std::printf("input_to_sound_median_ms %.3f\ninput_to_sound_max_ms %.3f\n", Median(latency), Largest(latency));

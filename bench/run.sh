@@ -159,6 +159,21 @@ done
 sound_buffer_ms=$(value buffer_ms "$out")
 sound_buffer_frames=$(value buffer_frames "$out")
 
+# ---- input to sound through real sound servers, which the bench starts ----
+server_sound_cases=("pulseaudio default" "pipewire default" "pipewire pipewire")
+say "Input to sound through PulseAudio and PipeWire: $runs runs of 24 plays each"
+for case in "${server_sound_cases[@]}"; do
+  read -r server driver <<<"$case"
+  driver_option=()
+  [[ $driver == default ]] || driver_option=(--driver "$driver")
+  for ((i = 1; i <= runs; i++)); do
+    out=$work/server_sound_${server}_$driver$i
+    timeout 120 "$programs/bench_server_sound_latency" --server "$server" "${driver_option[@]}" --plays 24 >"$out"
+    value input_to_sound_median_ms "$out" >>"$work/server_sound_${server}_$driver"
+    value input_to_sound_max_ms "$out" >>"$work/server_sound_${server}_${driver}_worst"
+  done
+done
+
 # ---- instructions per handler, under callgrind ----
 say "Instructions per handler: callgrind, 3 runs"
 # change LABEL FILE: percent change of a handler's instructions from level 0 to 500.
@@ -287,6 +302,12 @@ report() {
   row "input to sound, median of 12 plays (ms; ${sound_buffer_frames}-frame buffer = ${sound_buffer_ms} ms)" \
     "$work/sound" "%.2f" "≤ 12" le 12
   row "input to sound, worst play of a run (ms)" "$work/sound_worst" "%.2f" "" none
+  for case in "${server_sound_cases[@]}"; do
+    read -r server driver <<<"$case"
+    row "input to sound through $server, $driver driver, to the null sink's monitor, median of 24 (ms)" \
+      "$work/server_sound_${server}_$driver" "%.2f" "≤ 20" le 20
+    row "… worst play of a run (ms)" "$work/server_sound_${server}_${driver}_worst" "%.2f" "" none
+  done
   row "instructions per note/answer handler, level 500 vs 0 (largest change, %)" "$work/cost_note" "%+.1f" "± 5" abs_le 5
   row "instructions per round-ending handler (Timer3 last, Timer4), 500 vs 0 (%)" "$work/cost_end" "%+.1f" "± 5" abs_le 5
   row "instructions of StartRound, 500 vs 0 (%)" "$work/cost_start" "%+.1f" "± 5" abs_le 5

@@ -33,6 +33,9 @@ expect round_end_median_ms "$work/frames"
 SDL_AUDIODRIVER=dummy "$programs/bench_sound_latency" --sounds "$sounds" --plays 1 >"$work/sound"
 expect input_to_sound_median_ms "$work/sound"
 
+"$programs/bench_server_sound_latency" --server pulseaudio --plays 2 >"$work/server_sound"
+expect input_to_sound_median_ms "$work/server_sound"
+
 "$programs/bench_handler_cost" >"$work/cost"
 expect "handler_cost" "$work/cost"
 

@@ -18,6 +18,7 @@ test_packages=(
   clang clang-format libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file groff
   dbus-x11
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon
   build-essential debhelper lintian devscripts git librsvg2-bin
 )
 

@@ -49,7 +49,9 @@ SDL_AudioDeviceID OpenDevice(PlaybackCursor& cursor) {
     want.freq = MixerRate;
     want.format = MixerSampleFormat;
     want.channels = MixerChannels;
-    want.samples = MixerChunkFrames;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool pipeWire = driver != nullptr && SDL_strcmp(driver, "pipewire") == 0;
+    want.samples = pipeWire ? PipeWireChunkFrames : MixerChunkFrames;
     want.callback = &Fill;
     want.userdata = &cursor;
     SDL_AudioSpec have{};

@@ -11,5 +11,8 @@ inline constexpr SDL_AudioFormat MixerSampleFormat = AUDIO_S16SYS;
 inline constexpr int MixerChannels = 2;
 // A small buffer keeps the delay between a lit pad and its sound short.
 inline constexpr int MixerChunkFrames = 256;
+// SDL's PipeWire driver hands the graph one buffer per step and asks for steps
+// of that size; 256 frames (5.8 ms) left notes broken on a busy machine.
+inline constexpr int PipeWireChunkFrames = 512;
 
 }  // namespace pellamo::sound

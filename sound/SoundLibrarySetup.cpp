@@ -29,7 +29,6 @@ void QuietAlsa() {
 void SetUpSoundLibraries() {
     ::setenv("PULSE_BINARY", "/bin/false", 1);
     ::setenv("PULSE_LATENCY_MSEC", std::to_string(ServerBufferMilliseconds).c_str(), 0);
-    ::setenv("PIPEWIRE_LATENCY", PipeWireQuantum, 0);
     QuietAlsa();
 }
 

@@ -9,17 +9,13 @@ namespace pellamo::sound {
 // milliseconds on a busy machine, never leave it empty, and short enough that
 // a sound follows its key press closely.
 inline constexpr int ServerBufferMilliseconds = 20;
-// PipeWire's graph runs in steps of this many frames, as a fraction of its
-// rate; SDL would ask for its own 256-frame buffer (5.8 ms), which a busy
-// machine does not always fill in time.
-inline constexpr const char* PipeWireQuantum = "512/48000";
 
 // - Never starts a sound server: libpulse would spawn a PulseAudio daemon when
 //   none runs, which would outlive the game. Its daemon binary becomes one
 //   that starts nothing.
 // - Asks PulseAudio (and PipeWire's PulseAudio service) for a buffer of
-//   ServerBufferMilliseconds, and PipeWire for steps of PipeWireQuantum,
-//   unless the player set PULSE_LATENCY_MSEC or PIPEWIRE_LATENCY.
+//   ServerBufferMilliseconds, unless the player set PULSE_LATENCY_MSEC.
+//   (PipeWire itself takes its pace from the device buffer: MixerFormat.h.)
 // - Keeps ALSA's library from printing its own complaints (a machine without
 //   a sound card gets a dozen lines about card 0); the game says in one line
 //   what the player needs to know.

@@ -345,5 +345,27 @@ TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
     EXPECT_TRUE(daemons.empty()) << daemons.size() << " PulseAudio daemon(s) of nobody's outlived the game";
 }
 
+// With no server running and no sound card (as on this machine or a
+// container), the game plays silently and says so in one line of its own;
+// the sound libraries' own complaints (ALSA's dozen lines about card 0) do not
+// reach the player.
+TEST_F(SoundServerGameTest, WithoutAnySoundTheGameSaysSoInOneLine) {
+    if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
+    WritePadTones(ShortToneSeconds);
+    GameLaunch launch = LaunchSettings({{"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    launch.environment.erase("SDL_AUDIODRIVER");
+    StartGame(launch);
+    ASSERT_TRUE(WaitForGameWindow());
+    PlayAndHearRound(0);
+    PlayAndHearRound(1);
+    QuitWithin1s(Quit::CloseBox);
+
+    const std::string errors = ReadText(folder_.File("stderr.txt"));
+    std::size_t lines = 0;
+    for (char c : errors) lines += c == '\n' ? 1 : 0;
+    EXPECT_EQ(errors.find("Pellamo: no sound, the game plays on silently: "), 0u) << errors;
+    EXPECT_EQ(lines, 1u) << errors;
+}
+
 }  // namespace
 }  // namespace pellamo::e2e

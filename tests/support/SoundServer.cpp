@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,13 @@ void SoundServer::Spawn(const char* binary, std::vector<std::string> arguments) 
     GameLaunch launch;
     launch.binary = Binary(binary);
     launch.arguments = std::move(arguments);
+    // On a desktop, RealtimeKit gives the sound server a real-time priority;
+    // without it the server, not the game, would drop sound on a busy machine.
+    // Only root may grant that here; others run the server as it comes.
+    if (::geteuid() == 0) {
+        launch.arguments.insert(launch.arguments.begin(), {"--rr", "20", launch.binary.string()});
+        launch.binary = Binary("chrt");
+    }
     launch.workingDirectory = root_.Path();
     launch.environment = ClientEnvironment();
     launch.stderrFile = root_.Path() / "logs" / (std::string(binary) + "-" + std::to_string(++logCount_) + ".txt");
