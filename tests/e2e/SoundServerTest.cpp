@@ -360,11 +360,13 @@ TEST_F(SoundServerGameTest, WithoutAnySoundTheGameSaysSoInOneLine) {
     PlayAndHearRound(1);
     QuitWithin1s(Quit::CloseBox);
 
+    // Only what the game says counts; a sanitized build adds its own report.
     const std::string errors = ReadText(folder_.File("stderr.txt"));
-    std::size_t lines = 0;
-    for (char c : errors) lines += c == '\n' ? 1 : 0;
     EXPECT_EQ(errors.find("Pellamo: no sound, the game plays on silently: "), 0u) << errors;
-    EXPECT_EQ(lines, 1u) << errors;
+    std::size_t ours = 0;
+    for (std::size_t at = errors.find("Pellamo"); at != std::string::npos; at = errors.find("Pellamo", at + 1)) ++ours;
+    EXPECT_EQ(ours, 1u) << errors;
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
 }
 
 }  // namespace
