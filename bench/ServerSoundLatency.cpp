@@ -53,6 +53,9 @@ public:
         stop_.store(true);
         thread_.join();
     }
+    // True once the monitor has sent anything: a new recording may take a
+    // moment to start flowing, and what plays before that is not heard.
+    bool Flowing() const { return flowing_.load(); }
     std::vector<Clock::time_point> Onsets() {
         const std::lock_guard lock(mutex_);
         return onsets_;
@@ -69,6 +72,7 @@ private:
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 continue;
             }
+            flowing_.store(true);
             const std::size_t frames = static_cast<std::size_t>(got) / 4;
             for (std::size_t i = 0; i < frames; ++i) {
                 if (std::abs(piece[2 * i]) < Loud) {
@@ -87,6 +91,7 @@ private:
 
     int pipe_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> flowing_{false};
     std::mutex mutex_;
     std::vector<Clock::time_point> onsets_;
     std::thread thread_;
@@ -134,6 +139,10 @@ int main(int argc, char** argv) {
     record.stdoutFile = fifo;
     const GameProcess recorder(record);
     MonitorWatch watch(pipe);
+    if (!pellamo::testsupport::PollUntil([&] { return watch.Flowing(); }, pellamo::testsupport::LongWait)) {
+        std::fprintf(stderr, "bench_server_sound_latency: nothing came from the monitor\n");
+        return 1;
+    }
 
     if (::chdir(folder.Path().c_str()) != 0) return 2;
     for (int direction = 0; direction < 4; ++direction) {

@@ -38,13 +38,13 @@ for screenshot in title round; do
     || fail "the metainfo does not show the README's screenshot docs/$screenshot.png"
   [[ -f "$source/docs/$screenshot.png" ]] || fail "the metainfo shows docs/$screenshot.png, which the repository lacks"
 done
-for control in keyboard pointing; do
+for control in keyboard pointing gamepad; do
   grep -q "<control>$control</control>" "$metainfo" || fail "the metainfo does not say the game supports $control"
 done
 grep -q '<url type="homepage">https://' "$metainfo" || fail "the metainfo has no homepage"
 release_notes=$(sed -n "/<release version=\"$version\"/,/<\/release>/p" "$metainfo" | grep -c '<li>\|<p>' || true)
 ((release_notes > 0)) || fail "release $version has no notes in the metainfo"
-checked "the metainfo shows both README screenshots, supports keyboard and pointing, has a homepage and notes for $version"
+checked "the metainfo shows both README screenshots, supports keyboard, pointing and gamepad, has a homepage and notes for $version"
 
 # The desktop entry as the menu reads it.
 expect_key() {
