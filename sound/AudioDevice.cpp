@@ -84,6 +84,9 @@ void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
         s.working = true;
         if (s.quit || s.closeRequested) {
             s.closeRequested = false;
+            // An open that failed after this close was asked for must not keep
+            // the next one from trying: the server may be back by then.
+            s.openFailed = false;
             const bool quit = s.quit;
             if (id != 0) {
                 lock.unlock();

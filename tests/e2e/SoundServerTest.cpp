@@ -240,6 +240,22 @@ INSTANTIATE_TEST_SUITE_P(Stalls, StalledServer,
                                            StallCase{SoundServerKind::PipeWire, StallAt::RoundEnd, Quit::Sigterm}),
                          [](const auto& info) { return StallName(info.param); });
 
+// A server stalled when the round asks for the device, killed while the game
+// still waits for it (after the round has ended), then started again: the
+// next round is heard. An open that fails late must not keep the sound off.
+TEST_F(SoundServerGameTest, AnOpenThatFailsAfterTheRoundEndedDoesNotSilenceTheNextRound) {
+    StartServer(SoundServerKind::PulseAudio);
+    WritePadTones(ShortToneSeconds);
+    StartGameOnServer("");
+    ASSERT_TRUE(WaitForGameWindow());
+    server_->Pause();
+    PlayAndHearRound(0);
+    server_->Kill();
+    server_->Start();
+    Record();
+    PlayAndHearRound(1);
+}
+
 // A server killed in the middle of a note and started again: the round goes
 // on silently at its pace, and the next round is heard through the new server.
 class KilledServer : public SoundServerGameTest, public ::testing::WithParamInterface<ServerCase> {};
