@@ -137,8 +137,12 @@ void SoundServer::AddSink(const std::string& name) {
     // WirePlumber may take a moment to see a new sink before it can be the default.
     if (!PollUntil(
             [&] {
-                Control({"set-default-sink", name});
-                return Control({"get-default-sink"}).find(name) != std::string::npos;
+                try {
+                    Control({"set-default-sink", name});
+                    return Control({"get-default-sink"}).find(name) != std::string::npos;
+                } catch (const std::runtime_error&) {
+                    return false;  // not known to the server yet
+                }
             },
             StartLimit, 50ms))
         throw std::runtime_error("the sink " + name + " did not become the default");
@@ -165,7 +169,11 @@ std::string SoundServer::Control(const std::vector<std::string>& arguments) {
     GameProcess pactl(launch);
     const auto status = pactl.WaitForExit(ShortWait);
     if (!status || !status->exited || status->code != 0) {
-        throw std::runtime_error("pactl failed: " + std::string(status ? status->Describe() : "no answer"));
+        std::string command;
+        for (const auto& argument : arguments) command += " " + argument;
+        throw std::runtime_error("pactl" + command +
+                                 " failed: " + std::string(status ? status->Describe() : "no answer") + ": " +
+                                 ReadText(root_.Path() / "logs" / "pactl-err.txt"));
     }
     std::ifstream in(output);
     return std::string(std::istreambuf_iterator<char>(in), {});
