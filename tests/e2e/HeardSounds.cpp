@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "sound/FallbackTone.h"
@@ -19,26 +20,32 @@ constexpr double OneMillisecond = 0.001;
 
 }  // namespace
 
-void ExpectHeard(const std::vector<std::int16_t>& recording, const ExpectedSounds& expected) {
+std::string HeardProblems(const std::vector<std::int16_t>& recording, const ExpectedSounds& expected) {
     constexpr double rate = sound::MixerRate;
     const auto bursts = FindToneBursts(recording, LoudThreshold, static_cast<std::size_t>(QuietToEndSeconds * rate));
-    ASSERT_EQ(bursts.size(), expected.pads.size())
-        << "heard " << bursts.size() << " sounds for " << expected.pads.size() << " played";
+    if (bursts.size() != expected.pads.size())
+        return "heard " + std::to_string(bursts.size()) + " sounds for " + std::to_string(expected.pads.size()) +
+               " played";
+    std::string problems;
     for (std::size_t i = 0; i < bursts.size(); ++i) {
         const Direction pad = expected.pads[i];
         const double pitch = bursts[i].FrequencyHz(rate);
         const double seconds = bursts[i].frameCount / rate;
-        SCOPED_TRACE("sound " + std::to_string(i) + " (" + Name(pad) + "): " + std::to_string(pitch) + " Hz for " +
-                     std::to_string(seconds) + " s");
-        if (pad == expected.brokenPad) {
-            EXPECT_TRUE(Within(pitch, sound::FallbackToneHertz, 0.05)) << "not the fallback tone";
-            EXPECT_TRUE(Within(seconds, sound::FallbackToneMilliseconds / 1000.0, 0.10))
-                << "not the fallback tone's length";
-        } else {
-            EXPECT_TRUE(Within(pitch, PadToneHz[static_cast<std::size_t>(Index(pad))], 0.05)) << "not its pad's tone";
-            EXPECT_NEAR(seconds, expected.toneSeconds, OneMillisecond) << "not the whole file";
-        }
+        const bool right = pad == expected.brokenPad
+                               ? Within(pitch, sound::FallbackToneHertz, 0.05) &&
+                                     Within(seconds, sound::FallbackToneMilliseconds / 1000.0, 0.10)
+                               : Within(pitch, PadToneHz[static_cast<std::size_t>(Index(pad))], 0.05) &&
+                                     std::abs(seconds - expected.toneSeconds) <= OneMillisecond;
+        if (!right)
+            problems += "sound " + std::to_string(i) + " (" + Name(pad) + "): " + std::to_string(pitch) + " Hz for " +
+                        std::to_string(seconds) + " s; ";
     }
+    return problems;
+}
+
+void ExpectHeard(const std::vector<std::int16_t>& recording, const ExpectedSounds& expected) {
+    const std::string problems = HeardProblems(recording, expected);
+    EXPECT_TRUE(problems.empty()) << problems;
 }
 
 }  // namespace pellamo::e2e

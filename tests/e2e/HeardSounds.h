@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/support/GameLayout.h"
@@ -26,5 +27,7 @@ struct ExpectedSounds {
 // pad: each pad's tone within 5 % of its pitch and within 1 ms of its length,
 // the fallback tone within 5 % and 10 %.
 void ExpectHeard(const std::vector<std::int16_t>& recording, const ExpectedSounds& expected);
+// The same as text, one entry for each sound that was not right; empty when all were.
+std::string HeardProblems(const std::vector<std::int16_t>& recording, const ExpectedSounds& expected);
 
 }  // namespace pellamo::e2e

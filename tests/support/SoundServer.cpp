@@ -145,7 +145,8 @@ void SoundServer::AddSink(const std::string& name) {
                 }
             },
             StartLimit, 50ms))
-        throw std::runtime_error("the sink " + name + " did not become the default");
+        throw NoDefaultSink("the sink " + name + " did not become the default; see " +
+                            (root_.Path() / "logs").string());
 }
 
 void SoundServer::RemoveSink(const std::string& name) {
