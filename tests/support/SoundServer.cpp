@@ -144,9 +144,16 @@ void SoundServer::AddSink(const std::string& name) {
                     return false;  // not known to the server yet
                 }
             },
-            StartLimit, 50ms))
-        throw NoDefaultSink("the sink " + name + " did not become the default; see " +
-                            (root_.Path() / "logs").string());
+            StartLimit, 50ms)) {
+        // Say why, from the session manager's own log where there is one.
+        std::string said;
+        for (const auto& entry : std::filesystem::directory_iterator(root_.Path() / "logs")) {
+            if (entry.path().filename().string().rfind("wireplumber", 0) != 0) continue;
+            const std::string log = ReadText(entry.path());
+            said += log.substr(log.size() > 600 ? log.size() - 600 : 0);
+        }
+        throw NoDefaultSink("the sink " + name + " did not become the default; WirePlumber said: " + said);
+    }
 }
 
 void SoundServer::RemoveSink(const std::string& name) {
