@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace pellamo {
 
@@ -24,15 +25,20 @@ std::string ChooseLockPath() {
 
 SingleInstanceGuard::SingleInstanceGuard() : path_(ChooseLockPath()) {
     const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    if (fd < 0) {
+        reason_ = std::strerror(errno);
+        return;
+    }
     struct stat info {};
     const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
     if (!ours) {
+        reason_ = "not a file of the player's own";
         close(fd);
         return;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) outcome_ = Outcome::HeldByAnotherCopy;
+        reason_ = std::strerror(errno);
         close(fd);
         return;
     }

@@ -23,9 +23,12 @@ public:
 
     Outcome Result() const { return outcome_; }
     const std::string& LockPath() const { return path_; }
+    // Why the lock is Unavailable, in the system's words where it gave some.
+    const std::string& Reason() const { return reason_; }
 
 private:
     std::string path_;
+    std::string reason_;
     int fd_ = -1;
     Outcome outcome_ = Outcome::Unavailable;
 };

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         using Outcome = pellamo::SingleInstanceGuard::Outcome;
         if (guard.Result() == Outcome::HeldByAnotherCopy) return 0;
         if (guard.Result() == Outcome::Unavailable) {
-            std::fprintf(stderr, "Pellamo: cannot lock %s; another copy may run beside this one\n",
-                         guard.LockPath().c_str());
+            std::fprintf(stderr, "Pellamo: cannot lock %s (%s); another copy may run beside this one\n",
+                         guard.LockPath().c_str(), guard.Reason().c_str());
         }
 
         application.SetTitle("Pellamo");

@@ -41,12 +41,13 @@ TEST_F(GameTest, ASecondCopyLeavesQuietlyAndANewOneStartsOnceTheFirstHasClosed) 
 }
 
 // A runtime folder that does not exist (a stale XDG_RUNTIME_DIR after su, say)
-// gives no lock: the game says so and plays rather than leaving silently.
+// gives no lock: the game says so, with the system's reason, and plays rather than leaving silently.
 TEST_F(GameTest, WithoutALockTheGameSaysSoAndStartsAnyway) {
     const std::filesystem::path missing = folder_.File("no-such-runtime-folder");
     StartGame({{"XDG_RUNTIME_DIR", missing.string()}});
     ASSERT_TRUE(WaitForGameWindow()) << "stderr:\n" << ReadText(folder_.File("stderr.txt"));
-    EXPECT_NE(ReadText(folder_.File("stderr.txt")).find("Pellamo: cannot lock " + (missing / "Pellamo.lock").string()),
+    EXPECT_NE(ReadText(folder_.File("stderr.txt"))
+                  .find("Pellamo: cannot lock " + (missing / "Pellamo.lock").string() + " (No such file or directory)"),
               std::string::npos)
         << ReadText(folder_.File("stderr.txt"));
     ThePlayer().StartWithKey(XK_Return);

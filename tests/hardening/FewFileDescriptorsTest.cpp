@@ -23,6 +23,11 @@ void PrintTo(const FewDescriptorsCase& c, std::ostream* out) { *out << c.name; }
 class FewFileDescriptors : public HardeningGameTest, public ::testing::WithParamInterface<FewDescriptorsCase> {};
 
 TEST_P(FewFileDescriptors, TheGameNamesTheSystemErrorAndEndsWithoutRecords) {
+#if PELLAMO_GAME_SANITIZED
+    // The sanitizers' runtime needs descriptors of its own (a pipe for each
+    // type check it makes), so tight a limit would test it, not the game.
+    GTEST_SKIP() << "the sanitized game's runtime needs file descriptors of its own";
+#endif
     const FewDescriptorsCase& c = GetParam();
     GameLaunch launch = LaunchSettings();
     launch.openFileLimit = c.limit;
