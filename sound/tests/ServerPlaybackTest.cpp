@@ -76,11 +76,7 @@ std::vector<Segment> LoudStretches(const std::vector<std::int16_t>& samples) {
 class ThroughServer : public ::testing::TestWithParam<ServerCase> {
 protected:
     void SetUp() override {
-        try {
-            server_ = std::make_unique<SoundServer>(GetParam().kind);
-        } catch (const testsupport::NoDefaultSink& e) {
-            GTEST_SKIP() << e.what();
-        }
+        server_ = std::make_unique<SoundServer>(GetParam().kind);
         // The sound room runs in this process: it finds the server as the game would.
         for (const auto& [name, value] : server_->ClientEnvironment()) ::setenv(name.c_str(), value.c_str(), 1);
         if (*GetParam().driver == '\0') {

@@ -46,17 +46,9 @@ enum class Quit { CloseBox, Sigterm };
 
 class SoundServerGameTest : public GameTest {
 protected:
-    // False, with the reason in skipReason_, where the server's session
-    // manager never routes to the test's sink.
-    bool StartServer(SoundServerKind kind) {
-        try {
-            server_ = std::make_unique<SoundServer>(kind);
-            return true;
-        } catch (const NoDefaultSink& e) {
-            skipReason_ = e.what();
-            return false;
-        }
-    }
+    // Throws, saying why, where the server never starts or never routes to
+    // the test's sink; the test then fails with that reason.
+    void StartServer(SoundServerKind kind) { server_ = std::make_unique<SoundServer>(kind); }
 
     void TearDown() override {
         GameTest::TearDown();
@@ -168,7 +160,6 @@ protected:
     std::unique_ptr<MonitorRecording> recording_;
     std::string recordedSink_ = SoundServer::FirstSink;
     int level_ = 0;
-    std::string skipReason_;
     double toneSeconds_ = ShortToneSeconds;
     std::optional<Direction> brokenPad_;
 };
@@ -178,7 +169,7 @@ protected:
 class ThroughServer : public SoundServerGameTest, public ::testing::WithParamInterface<ServerCase> {};
 
 TEST_P(ThroughServer, EachPadsOwnFileArrivesWholeAndInOrder) {
-    if (!StartServer(GetParam().kind)) GTEST_SKIP() << skipReason_;
+    StartServer(GetParam().kind);
     brokenPad_ = Direction::Down;
     WritePadTones(ShortToneSeconds, brokenPad_);
     StartGameOnServer(GetParam().driver);
@@ -218,7 +209,7 @@ class StalledServer : public SoundServerGameTest, public ::testing::WithParamInt
 
 TEST_P(StalledServer, KeepsThePaceAndLetsThePlayerQuit) {
     const StallCase& c = GetParam();
-    if (!StartServer(c.kind)) GTEST_SKIP() << skipReason_;
+    StartServer(c.kind);
     WritePadTones(c.when == StallAt::MidNote ? LongToneSeconds : ShortToneSeconds);
     StartGameOnServer("");
     ASSERT_TRUE(WaitForGameWindow());
@@ -273,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Stalls, StalledServer,
 // still waits for it (after the round has ended), then started again: the
 // next round is heard. An open that fails late must not keep the sound off.
 TEST_F(SoundServerGameTest, AnOpenThatFailsAfterTheRoundEndedDoesNotSilenceTheNextRound) {
-    if (!StartServer(SoundServerKind::PulseAudio)) GTEST_SKIP() << skipReason_;
+    StartServer(SoundServerKind::PulseAudio);
     WritePadTones(ShortToneSeconds);
     StartGameOnServer("");
     ASSERT_TRUE(WaitForGameWindow());
@@ -290,7 +281,7 @@ TEST_F(SoundServerGameTest, AnOpenThatFailsAfterTheRoundEndedDoesNotSilenceTheNe
 class KilledServer : public SoundServerGameTest, public ::testing::WithParamInterface<ServerCase> {};
 
 TEST_P(KilledServer, TheRoundGoesOnAndTheNextRoundIsHeardThroughTheNewServer) {
-    if (!StartServer(GetParam().kind)) GTEST_SKIP() << skipReason_;
+    StartServer(GetParam().kind);
     WritePadTones(LongToneSeconds);
     StartGameOnServer(GetParam().driver);
     ASSERT_TRUE(WaitForGameWindow());
@@ -323,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, KilledServer,
 class RemovedSink : public SoundServerGameTest, public ::testing::WithParamInterface<SoundServerKind> {};
 
 TEST_P(RemovedSink, TheNextRoundIsHeardOnTheNewSink) {
-    if (!StartServer(GetParam())) GTEST_SKIP() << skipReason_;
+    StartServer(GetParam());
     WritePadTones(ShortToneSeconds);
     StartGameOnServer("");
     ASSERT_TRUE(WaitForGameWindow());

@@ -34,6 +34,14 @@ SoundServer::SoundServer(SoundServerKind kind) : kind_(kind), runtime_(root_.Pat
     for (const char* folder : {"runtime", "home", "logs"}) std::filesystem::create_directories(root_.Path() / folder);
     ::chmod(runtime_.c_str(), 0700);
     if (kind_ == SoundServerKind::PipeWire) {
+        // WirePlumber's Bluetooth part asks logind which seat is active and,
+        // where no systemd runs (a container, a freshly made root), stops the
+        // whole session manager: no sink would ever become the default. The
+        // tests need no Bluetooth.
+        const auto bluetooth = root_.Path() / "home/.config/wireplumber/bluetooth.lua.d";
+        std::filesystem::create_directories(bluetooth);
+        std::ofstream(bluetooth / "80-no-bluetooth.lua") << "bluez_monitor.enabled = false\n";
+
         // PipeWire and WirePlumber look for each other's services on the session bus.
         GameLaunch launch;
         launch.binary = Binary("dbus-daemon");
@@ -152,7 +160,7 @@ void SoundServer::AddSink(const std::string& name) {
             const std::string log = ReadText(entry.path());
             said += log.substr(log.size() > 600 ? log.size() - 600 : 0);
         }
-        throw NoDefaultSink("the sink " + name + " did not become the default; WirePlumber said: " + said);
+        throw std::runtime_error("the sink " + name + " did not become the default; WirePlumber said: " + said);
     }
 }
 

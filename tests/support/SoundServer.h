@@ -19,12 +19,6 @@ namespace pellamo::testsupport {
 
 enum class SoundServerKind { PulseAudio, PipeWire };
 
-// The server answered, but its session manager never made the test's sink the
-// default, so nothing the game plays would reach it. (Seen with WirePlumber in
-// a freshly made Debian root; the tests then skip, saying so.)
-struct NoDefaultSink : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 const char* Name(SoundServerKind kind);
 
 class SoundServer {
