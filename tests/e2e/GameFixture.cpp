@@ -10,9 +10,12 @@ namespace {
 // A sanitized game reports leaks through its exit status; the libraries' own
 // leaks are excused, the game's are not. Harmless for a plain build.
 std::string LeakSanitizerOptions() {
+    const std::string ours = "suppressions=" PELLAMO_E2E_LSAN_SUPPRESSIONS;
     const char* inherited = std::getenv("LSAN_OPTIONS");
-    std::string options = inherited != nullptr ? std::string(inherited) + ":" : std::string();
-    return options + "suppressions=" PELLAMO_E2E_LSAN_SUPPRESSIONS;
+    if (inherited == nullptr || *inherited == '\0') return ours;
+    // The suite's runner names the same file for the tests themselves.
+    if (std::string(inherited).find(ours) != std::string::npos) return inherited;
+    return std::string(inherited) + ":" + ours;
 }
 
 // The disk driver paces its output by sleeping a whole number of milliseconds

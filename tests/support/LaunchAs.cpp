@@ -14,12 +14,13 @@ void LaunchAs(GameLaunch& launch, const UserIds& user, const std::filesystem::pa
     fs::copy_file(launch.binary, binary, fs::copy_options::overwrite_existing);
     launch.binary = binary;
 
+    // Every suppressions file named must be readable by the user; the build
+    // folder may not be (a checkout in root's home).
     const auto options = launch.environment.find("LSAN_OPTIONS");
     if (options != launch.environment.end()) {
         static const std::string Key = "suppressions=";
         std::string& text = options->second;
-        const auto start = text.find(Key);
-        if (start != std::string::npos) {
+        for (auto start = text.find(Key); start != std::string::npos; start = text.find(Key, start + Key.size())) {
             const auto pathStart = start + Key.size();
             const auto pathEnd = text.find(':', pathStart);
             const fs::path suppressions = text.substr(pathStart, pathEnd - pathStart);
