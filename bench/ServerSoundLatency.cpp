@@ -37,8 +37,6 @@ namespace pellamo::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using testsupport::GameLaunch;
-using testsupport::GameProcess;
 using testsupport::SoundServer;
 
 constexpr int Loud = 200;
@@ -116,28 +114,12 @@ int main(int argc, char** argv) {
         ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     }
 
-    // The monitor through a pipe, read as it comes; a stream of silence keeps
-    // the null sink running, as a sound card is.
+    // The monitor through a pipe, read as it comes.
     pellamo::testsupport::TempFolder folder("pellamo-bench-server");
     const std::filesystem::path fifo = folder / "monitor";
     if (::mkfifo(fifo.c_str(), 0600) != 0) return 2;
     const int pipe = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    auto pacat = [&](std::vector<std::string> arguments) {
-        GameLaunch launch;
-        launch.binary = "/usr/bin/pacat";
-        launch.arguments = std::move(arguments);
-        for (const char* option : {"--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=50"})
-            launch.arguments.push_back(option);
-        launch.workingDirectory = folder.Path();
-        launch.environment = server.ClientEnvironment();
-        return launch;
-    };
-    GameLaunch silence = pacat({"--playback", std::string("--device=") + SoundServer::FirstSink});
-    silence.arguments.push_back("/dev/zero");
-    const GameProcess keepRunning(silence);
-    GameLaunch record = pacat({"--record", std::string("--device=") + SoundServer::FirstSink + ".monitor"});
-    record.stdoutFile = fifo;
-    const GameProcess recorder(record);
+    const pellamo::testsupport::MonitorStreams monitor(server, SoundServer::FirstSink, fifo);
     MonitorWatch watch(pipe);
     if (!pellamo::testsupport::PollUntil([&] { return watch.Flowing(); }, pellamo::testsupport::LongWait)) {
         std::fprintf(stderr, "bench_server_sound_latency: nothing came from the monitor\n");

@@ -195,49 +195,48 @@ std::string SoundServer::Control(const std::vector<std::string>& arguments) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-MonitorRecording::MonitorRecording(SoundServer& server, const std::string& sink, const std::filesystem::path& file)
-    : file_(file) {
-    auto launch = [&](const char* binary, std::vector<std::string> arguments, const std::string& log) {
+MonitorStreams::MonitorStreams(SoundServer& server, const std::string& sink, const std::filesystem::path& output) {
+    auto launch = [&](std::vector<std::string> arguments, const std::string& log) {
         GameLaunch settings;
-        settings.binary = Binary(binary);
+        settings.binary = Binary("pacat");
         settings.arguments = std::move(arguments);
+        // A latency well above the game's, so that the server's cycle is the
+        // one the game asks for, not one these two would force on it.
+        for (const char* option : {"--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=50"})
+            settings.arguments.push_back(option);
         settings.workingDirectory = server.RuntimeFolder();
         settings.environment = server.ClientEnvironment();
-        settings.stderrFile = file.string() + "." + log + ".stderr";
+        settings.stderrFile = output.string() + "." + log + ".stderr";
         return settings;
     };
-    // A latency well above the game's, so that the server's cycle is the one
-    // the game asks for, not one these two would force on it.
-    const std::vector<std::string> format = {"--raw", "--format=s16le", "--rate=44100", "--channels=2",
-                                             "--latency-msec=50"};
-    // A null sink with nothing playing into it idles and gives its monitor
-    // nothing, and when a stream starts it may drop the first moments; so a
-    // stream of silence keeps it running, and adds nothing to what it mixes.
-    std::vector<std::string> silence = {"--playback", "--device=" + sink};
-    silence.insert(silence.end(), format.begin(), format.end());
-    silence.push_back("/dev/zero");
-    keepRunning_ = std::make_unique<GameProcess>(launch("pacat", silence, "silence"));
-
-    std::vector<std::string> record = {"--record", "--device=" + sink + ".monitor"};
-    record.insert(record.end(), format.begin(), format.end());
-    GameLaunch recorder = launch("pacat", record, "record");
-    recorder.stdoutFile = file;
+    GameLaunch silence = launch({"--playback", "--device=" + sink}, "silence");
+    silence.arguments.push_back("/dev/zero");
+    keepRunning_ = std::make_unique<GameProcess>(silence);
+    GameLaunch recorder = launch({"--record", "--device=" + sink + ".monitor"}, "record");
+    recorder.stdoutFile = output;
     recorder_ = std::make_unique<GameProcess>(recorder);
+}
+
+MonitorStreams::~MonitorStreams() { Stop(); }
+
+void MonitorStreams::Stop() {
+    if (!recorder_) return;
+    // The recorder writes what it has on SIGINT and ends.
+    recorder_->Signal(SIGINT);
+    recorder_->WaitForExit(ShortWait);
+    recorder_.reset();
+    keepRunning_.reset();
+}
+
+MonitorRecording::MonitorRecording(SoundServer& server, const std::string& sink, const std::filesystem::path& file)
+    : file_(file), streams_(server, sink, file) {
     std::error_code error;
     if (!PollUntil([&] { return std::filesystem::file_size(file_, error) > 0; }, LongWait, 10ms))
         throw std::runtime_error("nothing came from the monitor of " + sink);
 }
 
-MonitorRecording::~MonitorRecording() { Stop(); }
-
 std::vector<std::int16_t> MonitorRecording::Stop() {
-    if (recorder_) {
-        // The recorder writes what it has on SIGINT and ends.
-        recorder_->Signal(SIGINT);
-        recorder_->WaitForExit(ShortWait);
-        recorder_.reset();
-        keepRunning_.reset();
-    }
+    streams_.Stop();
     const Bytes bytes = ReadBytesIfAny(file_).value_or(Bytes{});
     std::vector<std::int16_t> left;
     left.reserve(bytes.size() / 4);

@@ -68,20 +68,34 @@ private:
     int logCount_ = 0;
 };
 
-// The monitor of a sink recorded, as raw signed 16-bit stereo frames at the
-// game's mixing rate, from the moment the constructor returns (it throws
-// std::runtime_error when nothing comes).
+// The two streams behind listening to a sink's monitor: silence played into
+// the sink, which keeps a null sink running (with nothing playing it idles,
+// and drops the first moments of a new stream), and pacat recording the
+// monitor to output, a file or a FIFO, as raw signed 16-bit stereo frames at
+// the game's mixing rate.
+class MonitorStreams {
+public:
+    MonitorStreams(SoundServer& server, const std::string& sink, const std::filesystem::path& output);
+    ~MonitorStreams();  // Stop
+    // The recorder writes what it has and ends; then the silence stops.
+    void Stop();
+
+private:
+    std::unique_ptr<GameProcess> keepRunning_;
+    std::unique_ptr<GameProcess> recorder_;
+};
+
+// The monitor of a sink recorded to a file, from the moment the constructor
+// returns (it throws std::runtime_error when nothing comes).
 class MonitorRecording {
 public:
     MonitorRecording(SoundServer& server, const std::string& sink, const std::filesystem::path& file);
-    ~MonitorRecording();  // Stop
     // Ends the recording and returns the left channel of all it recorded.
     std::vector<std::int16_t> Stop();
 
 private:
     std::filesystem::path file_;
-    std::unique_ptr<GameProcess> keepRunning_;
-    std::unique_ptr<GameProcess> recorder_;
+    MonitorStreams streams_;
 };
 
 }  // namespace pellamo::testsupport
