@@ -84,8 +84,9 @@ void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
         s.working = true;
         if (s.quit || s.closeRequested) {
             s.closeRequested = false;
-            // An open that failed after this close was asked for must not keep
-            // the next one from trying: the server may be back by then.
+            // A failed open, before this close was asked for or while it
+            // waited, must not keep the next one from trying: the server may
+            // be back by then.
             s.openFailed = false;
             const bool quit = s.quit;
             if (id != 0) {
@@ -145,8 +146,6 @@ void AudioDevice::RequestClose() {
     if (!shared_->wantOpen) return;
     shared_->wantOpen = false;
     shared_->closeRequested = true;
-    // The next request may try again, even where this one failed.
-    shared_->openFailed = false;
     shared_->changed.notify_all();
 }
 

@@ -1,0 +1,60 @@
+// The settings the game hands the sound libraries through the environment: a
+// player's own choice of server buffer wins; a daemon is never started.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "sound/SoundLibrarySetup.h"
+
+namespace pellamo::sound::testing {
+namespace {
+
+std::optional<std::string> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+struct SetupCase {
+    const char* name;
+    const char* playersLatency;  // nullptr: not set
+    const char* playersBinary;
+    const char* expectedLatency;  // nullptr: the game's own
+};
+
+void PrintTo(const SetupCase& c, std::ostream* out) { *out << c.name; }
+
+class SoundLibrarySetup : public ::testing::TestWithParam<SetupCase> {
+protected:
+    void SetUp() override {
+        const SetupCase& c = GetParam();
+        Set("PULSE_LATENCY_MSEC", c.playersLatency);
+        Set("PULSE_BINARY", c.playersBinary);
+    }
+    static void Set(const char* name, const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+};
+
+TEST_P(SoundLibrarySetup, KeepsThePlayersBufferAndNeverStartsADaemon) {
+    SetUpSoundLibraries();
+    const char* expected = GetParam().expectedLatency;
+    EXPECT_EQ(Variable("PULSE_LATENCY_MSEC"),
+              std::optional<std::string>(expected != nullptr ? expected : std::to_string(ServerBufferMilliseconds)));
+    EXPECT_EQ(Variable("PULSE_BINARY"), std::optional<std::string>("/bin/false"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, SoundLibrarySetup,
+    ::testing::Values(SetupCase{"NothingSet", nullptr, nullptr, nullptr},
+                      SetupCase{"PlayersBuffer", "60", nullptr, "60"},
+                      SetupCase{"PlayersDaemon", nullptr, "/usr/bin/pulseaudio", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pellamo::sound::testing
