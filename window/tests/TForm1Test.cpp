@@ -13,8 +13,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 using toolkit::LeftButton;
-using toolkit::MiddleButton;
-using toolkit::RightButton;
+// The game acts on the left button only; these are the ones it must ignore.
+constexpr int MiddleButton = SDL_BUTTON_MIDDLE;
+constexpr int RightButton = SDL_BUTTON_RIGHT;
 
 bool TitleScreenShows(TForm1& f) {
     return f.Image1.Visible() && !f.Label1.Visible() && !f.Label2.Visible() && !f.Label3.Visible() &&

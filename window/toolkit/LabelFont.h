@@ -31,10 +31,8 @@ public:
     ~LabelFont();
 
     TTF_Font* Get() const { return font_; }
-    const FontFile& File() const { return file_; }
 
 private:
-    FontFile file_;
     TTF_Font* font_ = nullptr;
 };
 
