@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sound/PadSounds.h"
+#include "tests/support/TempFolder.h"
 #include "window/Layout.h"
 #include "window/TForm1.h"
 #include "window/toolkit/Application.h"
@@ -35,7 +36,6 @@ inline SDL_Point Centre(const layout::Place& place) {
 class FormFixture : public ::testing::Test {
 protected:
     FormFixture();
-    ~FormFixture() override;
 
     // Made on demand, so a test can prepare the folder first.
     TForm1& Form();
@@ -59,14 +59,20 @@ protected:
     Snapshot Screen();
     Rgb PadGround(int direction);
 
-    std::filesystem::path folder;
+private:
+    // First of the members, so the window, its sounds and its records are
+    // gone before the folder is.
+    testsupport::TempWorkingFolder workingFolder_{"pellamo-window"};
+
+protected:
+    // The test's own working folder, where the game keeps its files.
+    const std::filesystem::path folder = workingFolder_.Path();
     // Error boxes are closed as soon as they show; this is how many did, and
     // what the game window showed behind the last one.
     int errorBoxes = 0;
     std::optional<Snapshot> behindLastBox;
 
 private:
-    std::filesystem::path previousFolder_;
     std::unique_ptr<toolkit::Application> app_;
     std::unique_ptr<sound::PadSounds> sounds_;
     std::unique_ptr<TForm1> form_;
