@@ -25,7 +25,8 @@ using toolkit::testing::Rgb;
 using toolkit::testing::Snapshot;
 using toolkit::testing::White;
 
-constexpr Rgb Lavender{210, 210, 255};
+// A lit pad's ground.
+inline constexpr Rgb Lavender = art::tools::LitLavender;
 
 // Top-left corner and centre of the pad for a direction (Up, Right, Down, Left).
 inline SDL_Point PadCorner(int direction) { return {layout::Pads[direction].Left, layout::Pads[direction].Top}; }
