@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,27 @@ namespace pellamo::bench {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The deadline each timer was started for. The game's timers stop themselves
+// in their handler, so each firing is for the deadline set when the timer was
+// last enabled: the interval after that moment.
+std::map<const toolkit::Timer*, Clock::time_point> startedFor;
+
+}  // namespace
+}  // namespace pellamo::bench
+
+// The bench is linked with --wrap for Timer::SetEnabled(bool), so every
+// enabling by the game comes through here first.
+extern "C" void __real__ZN7pellamo7toolkit5Timer10SetEnabledEb(pellamo::toolkit::Timer* timer, bool enabled);
+extern "C" void __wrap__ZN7pellamo7toolkit5Timer10SetEnabledEb(pellamo::toolkit::Timer* timer, bool enabled) {
+    if (enabled && !timer->Enabled()) {
+        pellamo::bench::startedFor[timer] = pellamo::bench::Clock::now() + std::chrono::milliseconds(timer->Interval);
+    }
+    __real__ZN7pellamo7toolkit5Timer10SetEnabledEb(timer, enabled);
+}
+
+namespace pellamo::bench {
+namespace {
 
 constexpr std::array<SDL_Keycode, 4> ArrowKeys = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
 
@@ -80,8 +102,11 @@ private:
         const char* kind = n == 1   ? (before.PlayPos < before.Level + 2 ? "note_on" : "note_off")
                            : n == 2 ? "note_off"
                                     : "answer_off";
-        pending_ = Pending{kind, timer.DueTime()};
+        pending_ = Pending{kind, startedFor.at(&timer)};
         handler();
+        if (timer.Enabled()) {
+            throw std::logic_error("Timer" + std::to_string(n) + " repeats; the bench only knows one-shot deadlines");
+        }
         const GameState& after = form_.State;
         if (before.Phase == Judge && after.Phase == Idle) {
             if (pending_) pending_->kind = "round_end";

@@ -1,6 +1,9 @@
 #include "window/TForm1.h"
 
+#include <cstddef>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "game/Round.h"
 #include "game/ShortText.h"
@@ -215,38 +218,31 @@ void TForm1::SetCaption(std::string_view text) { toolkit::Form::SetCaption(text)
 
 void TForm1::SetLabel(int labelNumber, std::string_view text) { LabelNumbered(labelNumber).SetCaption(text); }
 
-toolkit::Label& TForm1::LabelNumbered(int labelNumber) {
-    switch (labelNumber) {
-        case 1:
-            return Label1;
-        case 2:
-            return Label2;
-        case 3:
-            return Label3;
-        case 4:
-            return Label4;
-        case 5:
-            return Label5;
-        case 6:
-            return Label6;
-        case 7:
-            return Label7;
-        default:
-            return Label8;
+// The game names labels and timers by the number in their designed names. A
+// number with no such control is a fault in the game, never a label or timer
+// it meant, so it is reported rather than sent to some other control.
+template <class Control, std::size_t Count>
+Control& TForm1::Numbered(const std::array<Control TForm1::*, Count>& byNumber, int number, const char* kind) {
+    if (number < 1 || static_cast<std::size_t>(number) > Count) {
+        throw std::logic_error("the game asked for " + std::string(kind) + std::to_string(number) +
+                               ", which the window does not have");
     }
+    return this->*byNumber[static_cast<std::size_t>(number) - 1];
+}
+
+toolkit::Label& TForm1::LabelNumbered(int labelNumber) {
+    static constexpr std::array<toolkit::Label TForm1::*, 8> ByNumber{&TForm1::Label1, &TForm1::Label2, &TForm1::Label3,
+                                                                      &TForm1::Label4, &TForm1::Label5, &TForm1::Label6,
+                                                                      &TForm1::Label7, &TForm1::Label8};
+    return Numbered(ByNumber, labelNumber, "Label");
 }
 
 toolkit::Timer& TForm1::TimerNumbered(int timerNumber) {
-    switch (timerNumber) {
-        case 1:
-            return Timer1;
-        case 2:
-            return Timer2;
-        case 3:
-            return Timer3;
-        default:
-            return Timer4;
-    }
+    static constexpr std::array<toolkit::Timer TForm1::*, 4> ByNumber{&TForm1::Timer1, &TForm1::Timer2, &TForm1::Timer3,
+                                                                      &TForm1::Timer4};
+    // The game's named timers are checked here once, when this is compiled.
+    static_assert(TimerNoteOn == 1 && TimerNoteOff == 2 && TimerRight == 3 && TimerWrong == ByNumber.size());
+    return Numbered(ByNumber, timerNumber, "Timer");
 }
 
 void TForm1::EnableTimer(int timerNumber) { TimerNumbered(timerNumber).SetEnabled(true); }

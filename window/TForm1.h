@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "game/GameHost.h"
@@ -65,6 +66,8 @@ private:
     void PlaceControls();
     void LoadPictures();
     void WireEvents();
+    template <class Control, std::size_t Count>
+    Control& Numbered(const std::array<Control TForm1::*, Count>& byNumber, int number, const char* kind);
     toolkit::Label& LabelNumbered(int labelNumber);
     toolkit::Timer& TimerNumbered(int timerNumber);
 

@@ -12,8 +12,8 @@ namespace pellamo {
 class TimeOfDayRandom {
 public:
     void Reseed() {
-        using namespace std::chrono;
-        random_.Reseed(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        random_.Reseed(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
     }
 
     std::int16_t Direction() { return random_.Direction(); }

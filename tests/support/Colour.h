@@ -1,14 +1,14 @@
-// Pixel colours as the tests and benches read them off the screen.
+// Pixel colours as the tests and benches read them off the screen, in the
+// game's own palette type, so that they compare straight with its colours.
 #pragma once
 
-#include <cstdint>
+#include <ostream>
+
+#include "window/art/tools/Palette.h"
 
 namespace pellamo::testsupport {
 
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
+using Rgb = art::tools::Rgb;
 
 inline bool Near(Rgb a, Rgb b, int tolerance = 12) {
     auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
@@ -21,3 +21,13 @@ inline bool Near(Rgb a, Rgb b, int tolerance = 12) {
 inline bool IsPurplish(Rgb c) { return c.g < 200 && c.r > c.g + 30 && c.b > c.g + 30; }
 
 }  // namespace pellamo::testsupport
+
+namespace pellamo::art::tools {
+
+// How a failed check prints a colour; beside the type, where the test
+// framework looks for it.
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "rgb(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+}  // namespace pellamo::art::tools

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "game/GameState.h"
 #include "tests/support/Screenshot.h"
 #include "window/Layout.h"
 
@@ -15,7 +16,8 @@ namespace pellamo::testsupport {
 inline constexpr int WindowSize = layout::ClientSize;
 inline const std::string GameTitle = "Pellamo";
 
-enum class Direction { Up = 0, Right = 1, Down = 2, Left = 3 };
+// The game's own direction codes, which also index its pads.
+enum class Direction { Up = pellamo::Up, Right = pellamo::Right, Down = pellamo::Down, Left = pellamo::Left };
 inline constexpr std::array<Direction, 4> AllDirections = {Direction::Up, Direction::Right, Direction::Down,
                                                            Direction::Left};
 
@@ -73,7 +75,7 @@ inline constexpr Rect StatusTailArea = {layout::Label3.Left + 31, layout::Label3
 inline constexpr Rect StatusHeadArea = {layout::Label3.Left, layout::Label3.Top, 28, 11};
 inline constexpr Rect StatusArea = {layout::Label3.Left, layout::Label3.Top, WindowSize - layout::Label3.Left, 11};
 
-inline constexpr Rgb RestingGround = {255, 255, 255};
-inline constexpr Rgb LitGround = {210, 210, 255};
+inline constexpr Rgb RestingGround = art::tools::White;
+inline constexpr Rgb LitGround = art::tools::LitLavender;
 
 }  // namespace pellamo::testsupport

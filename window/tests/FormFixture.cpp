@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include "sound/tools/WaveWriter.h"
 #include "window/toolkit/ErrorBox.h"
@@ -28,23 +27,8 @@ FormFixture::FormFixture() {
     // An error box must not find a real display to wait on.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    previousFolder_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellamo-window-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder for the test");
-    folder = pattern;
-    std::filesystem::current_path(folder);
     const auto wave = ShortWave();
     for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) WriteFile(name, wave);
-}
-
-FormFixture::~FormFixture() {
-    form_.reset();
-    sounds_.reset();
-    app_.reset();
-    std::filesystem::current_path(previousFolder_);
-    std::error_code ignored;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(folder, ignored);
 }
 
 TForm1& FormFixture::Form() {

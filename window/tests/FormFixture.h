@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sound/PadSounds.h"
+#include "tests/support/TempFolder.h"
 #include "window/Layout.h"
 #include "window/TForm1.h"
 #include "window/toolkit/Application.h"
@@ -24,7 +25,8 @@ using toolkit::testing::Rgb;
 using toolkit::testing::Snapshot;
 using toolkit::testing::White;
 
-constexpr Rgb Lavender{210, 210, 255};
+// A lit pad's ground.
+inline constexpr Rgb Lavender = art::tools::LitLavender;
 
 // Top-left corner and centre of the pad for a direction (Up, Right, Down, Left).
 inline SDL_Point PadCorner(int direction) { return {layout::Pads[direction].Left, layout::Pads[direction].Top}; }
@@ -35,7 +37,6 @@ inline SDL_Point Centre(const layout::Place& place) {
 class FormFixture : public ::testing::Test {
 protected:
     FormFixture();
-    ~FormFixture() override;
 
     // Made on demand, so a test can prepare the folder first.
     TForm1& Form();
@@ -59,14 +60,20 @@ protected:
     Snapshot Screen();
     Rgb PadGround(int direction);
 
-    std::filesystem::path folder;
+private:
+    // First of the members, so the window, its sounds and its records are
+    // gone before the folder is.
+    testsupport::TempWorkingFolder workingFolder_{"pellamo-window"};
+
+protected:
+    // The test's own working folder, where the game keeps its files.
+    const std::filesystem::path folder = workingFolder_.Path();
     // Error boxes are closed as soon as they show; this is how many did, and
     // what the game window showed behind the last one.
     int errorBoxes = 0;
     std::optional<Snapshot> behindLastBox;
 
 private:
-    std::filesystem::path previousFolder_;
     std::unique_ptr<toolkit::Application> app_;
     std::unique_ptr<sound::PadSounds> sounds_;
     std::unique_ptr<TForm1> form_;

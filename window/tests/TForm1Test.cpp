@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 using toolkit::LeftButton;
-using toolkit::MiddleButton;
-using toolkit::RightButton;
+// The game acts on the left button only; these are the ones it must ignore.
+constexpr int MiddleButton = SDL_BUTTON_MIDDLE;
+constexpr int RightButton = SDL_BUTTON_RIGHT;
 
 bool TitleScreenShows(TForm1& f) {
     return f.Image1.Visible() && !f.Label1.Visible() && !f.Label2.Visible() && !f.Label3.Visible() &&
@@ -317,6 +319,27 @@ TEST_F(TForm1Test, SpeedButtonsAtTheEndsDoNothing) {
     EXPECT_EQ(f.Label8.Caption(), "0");
     Release(LeftButton, f.Label7.Left + 6, f.Label7.Top + 6);
     EXPECT_EQ(IntervalsOf(f), TempoTable[0]);
+}
+
+TEST_F(TForm1Test, ANumberWithNoLabelOrTimerIsAFaultNotAnotherControl) {
+    TForm1& f = Form();
+    const std::string speed = f.Label8.Caption();
+    for (int number : {0, 9, -1}) {
+        EXPECT_THROW(f.SetLabel(number, "X"), std::logic_error) << number;
+    }
+    EXPECT_EQ(f.Label8.Caption(), speed);
+    for (int number : {0, 5}) {
+        EXPECT_THROW(f.EnableTimer(number), std::logic_error) << number;
+        EXPECT_THROW(f.SetTimerInterval(number, 1), std::logic_error) << number;
+    }
+    EXPECT_FALSE(f.Timer4.Enabled());
+    EXPECT_EQ(IntervalsOf(f), TempoTable[3]);
+    // The numbers the game does use still reach their controls.
+    f.SetLabel(8, "7");
+    EXPECT_EQ(f.Label8.Caption(), "7");
+    f.EnableTimer(4);
+    EXPECT_TRUE(f.Timer4.Enabled());
+    f.DisableTimer(4);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "window/toolkit/DesktopScale.h"
 #include "window/toolkit/DisplayCheck.h"
+#include "window/toolkit/EventWindow.h"
 #include "window/toolkit/Form.h"
 #include "window/toolkit/GameControllers.h"
 #include "window/toolkit/LabelFont.h"
@@ -130,7 +131,7 @@ void Application::Run(Form& mainForm) {
             break;  // no timer may fire after the window was closed
         }
         FireDueTimers();
-        RepaintChangedForms();
+        RepaintMainFormIfChanged();
     }
 }
 
@@ -151,25 +152,13 @@ void Application::HandleEvent(const SDL_Event& event) {
             break;
     }
 
-    std::uint32_t windowId = 0;
-    switch (event.type) {
-        case SDL_WINDOWEVENT:
-            windowId = event.window.windowID;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            windowId = event.button.windowID;
-            break;
-        case SDL_KEYDOWN:
-            windowId = event.key.windowID;
-            break;
-        default:
-            if (!IsControllerEvent(event.type) || mainForm_ == nullptr) {
-                return;
-            }
-            // A gamepad belongs to no window: it plays the game's window.
-            windowId = SDL_GetWindowID(mainForm_->Window());
-            break;
+    std::uint32_t windowId = WindowIdOf(event);
+    if (windowId == 0) {
+        if (!IsControllerEvent(event.type) || mainForm_ == nullptr) {
+            return;
+        }
+        // A gamepad belongs to no window: it plays the game's window.
+        windowId = SDL_GetWindowID(mainForm_->Window());
     }
     if (Form* form = MainFormOf(windowId)) {
         Guarded([&] { form->HandleEvent(event); });
@@ -215,7 +204,7 @@ void Application::FireDueTimers() {
     }
 }
 
-void Application::RepaintChangedForms() {
+void Application::RepaintMainFormIfChanged() {
     if (mainForm_ != nullptr && mainForm_->NeedsRepaint() && mainForm_->Shown()) {
         Guarded([&] { mainForm_->Repaint(); });
     }

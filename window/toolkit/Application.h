@@ -1,5 +1,5 @@
-// The program's SDL session: its title, the event loop that drives every form
-// and timer, and the standard error box.
+// The program's SDL session: its title, the event loop that drives the game's
+// one window and its timers, and the standard error box.
 #pragma once
 
 #include <SDL.h>
@@ -62,8 +62,8 @@ public:
     TTF_Font* MessageFont(int scale = 1);
 
     // What the desktop says about its scale, read once from the display of
-    // the given window (or of any form's) and kept, so that every window of
-    // the game agrees.
+    // the given window (or of the main form's) and kept, so that the game's
+    // window and its error box agree.
     const DesktopScaleHints& ScaleHints(SDL_Window* window = nullptr);
 
 private:
@@ -74,7 +74,7 @@ private:
     bool WaitForEvent(SDL_Event& event) const;
     std::optional<Clock::time_point> NearestDeadline() const;
     void FireDueTimers();
-    void RepaintChangedForms();
+    void RepaintMainFormIfChanged();
     Form* MainFormOf(std::uint32_t windowId) const;
     template <class Handler>
     void Guarded(Handler&& handler);

@@ -3,6 +3,7 @@
 #include "window/toolkit/Application.h"
 
 #include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/EventWindow.h"
 #include "window/toolkit/Form.h"
 #include "window/toolkit/QuietWait.h"
 
@@ -11,23 +12,6 @@
 #include <string>
 
 namespace pellamo::toolkit {
-namespace {
-
-std::uint32_t WindowOf(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_WINDOWEVENT:
-            return event.window.windowID;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            return event.button.windowID;
-        case SDL_KEYDOWN:
-            return event.key.windowID;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
 
 void Application::ShowError(std::string_view message, Form* owner) {
     const std::string text(message);
@@ -67,7 +51,7 @@ void Application::RunErrorBox(ErrorBox& box) {
         if (WaitQuietly(event, -1, box.Window()) != 1) {
             return;  // nothing can ever close the box
         }
-        const std::uint32_t windowId = WindowOf(event);
+        const std::uint32_t windowId = WindowIdOf(event);
         if (event.type == SDL_QUIT) {
             terminated_ = true;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {

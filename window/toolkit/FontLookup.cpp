@@ -79,10 +79,6 @@ std::optional<FontFile> Match(const std::string& family, const FontRequest& requ
         return std::nullopt;
     }
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
-    FcChar8* name = nullptr;
-    if (FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch) {
-        found.family = reinterpret_cast<const char*>(name);
-    }
     return found;
 }
 

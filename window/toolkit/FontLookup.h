@@ -10,8 +10,7 @@ namespace pellamo::toolkit {
 
 struct FontFile {
     std::string path;
-    int index = 0;       // face number inside a collection file
-    std::string family;  // the first family name fontconfig reports for it
+    int index = 0;  // face number inside a collection file
 };
 
 struct FontRequest {

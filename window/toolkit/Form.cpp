@@ -16,18 +16,16 @@ namespace {
 
 [[noreturn]] void ThrowSdl(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
-}  // namespace
-
-Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind, int scale)
-    : app_(app), caption_(caption) {
+void AskForSharpPixelsFast() {
     // Pixel art must stay sharp if the window is ever scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Without this SDL backs the software renderer's window surface with a
     // hidden GPU texture, which loads the OpenGL stack and slows start-up.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Under Wayland the compositor applies the output's scale, and shows
-    // nothing but GPU buffers.
-    const bool wayland = ScaledByCompositor();
+}
+
+// Hidden and centred, at one physical pixel per design pixel for now.
+SDL_Window* CreateHiddenWindow(const std::string& caption, int clientWidth, int clientHeight, FormKind kind) {
     // On Wayland this asks for a buffer at the output's scale; X11 ignores it.
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (kind == FormKind::Dialog) {
@@ -35,47 +33,79 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
         SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
         flags |= SDL_WINDOW_SKIP_TASKBAR;
     }
-    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
-                               clientHeight, flags);
+    SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+                                          clientHeight, flags);
     if (kind == FormKind::Dialog) {
         SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     }
-    if (window_ == nullptr) {
+    if (window == nullptr) {
         ThrowSdl("Could not create the window");
     }
-    if (!wayland) {
-        // The desktop's settings are reached through the window's display,
-        // so the window is made first and enlarged while still hidden.
-        const SDL_Rect usable = UsableBounds(window_);
-        const int wanted =
-            scale > 0 ? scale
-                      : ChooseScale(app_.ScaleHints(window_), {clientWidth, clientHeight}, {usable.w, usable.h});
-        if (wanted > 1) {
-            SDL_SetWindowSize(window_, clientWidth * wanted, clientHeight * wanted);
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
+    return window;
+}
+
+// Where the compositor does not scale (X11), the window is enlarged itself.
+// The desktop's settings are reached through the window's display, so the
+// window is made first and enlarged while still hidden.
+void EnlargeToScale(Application& app, SDL_Window* window, int clientWidth, int clientHeight, int fixedScale) {
+    const SDL_Rect usable = UsableBounds(window);
+    const int wanted = fixedScale > 0
+                           ? fixedScale
+                           : ChooseScale(app.ScaleHints(window), {clientWidth, clientHeight}, {usable.w, usable.h});
+    if (wanted > 1) {
+        SDL_SetWindowSize(window, clientWidth * wanted, clientHeight * wanted);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    AskForDialogFrame(window_);
-    // The software renderer starts at once and needs no GPU; a 145x145 window
-    // is far too small to need more.
-    // Wayland shows nothing but GPU buffers: there SDL's own GL renderer draws
-    // straight into them, where the software one would go through a hidden
-    // texture that, with a second window, leaves the first frames unseen.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, wayland ? 0 : SDL_RENDERER_SOFTWARE);
+}
+
+// The software renderer starts at once and needs no GPU; a 145x145 window
+// is far too small to need more.
+// Wayland shows nothing but GPU buffers: there SDL's own GL renderer draws
+// straight into them, where the software one would go through a hidden
+// texture that, with a second window, leaves the first frames unseen.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool wayland) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, wayland ? 0 : SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         const std::string reason = SDL_GetError();
-        SDL_DestroyWindow(window_);
+        // The form's destructor does not run for a throwing constructor.
+        SDL_DestroyWindow(window);
         throw std::runtime_error("Could not create the renderer: " + reason);
     }
-    renderer_.reset(renderer);
-    // Whoever enlarged the window, the pixels it really has decide the scale.
+    return renderer;
+}
+
+}  // namespace
+
+Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind, int scale)
+    : app_(app), caption_(caption) {
+    AskForSharpPixelsFast();
+    // Under Wayland the compositor applies the output's scale, and shows
+    // nothing but GPU buffers.
+    const bool wayland = ScaledByCompositor();
+    window_ = CreateHiddenWindow(caption_, clientWidth, clientHeight, kind);
+    if (!wayland) {
+        EnlargeToScale(app_, window_, clientWidth, clientHeight, scale);
+    }
+    AskForDialogFrame(window_);
+    renderer_.reset(CreateRenderer(window_, wayland));
+    TakeScaleFromPixels(clientWidth, clientHeight);
+    if (kind == FormKind::Main) {
+        BecomeMainFormIfFirst();
+    }
+}
+
+// Whoever enlarged the window, the pixels it really has decide the scale.
+void Form::TakeScaleFromPixels(int clientWidth, int clientHeight) {
     int pixelWidth = clientWidth, pixelHeight = clientHeight;
-    SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
+    SDL_GetRendererOutputSize(renderer_.get(), &pixelWidth, &pixelHeight);
     scale_ = std::max(1, std::min(pixelWidth / std::max(1, clientWidth), pixelHeight / std::max(1, clientHeight)));
     int windowWidth = clientWidth, windowHeight = clientHeight;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     pointerScale_ = std::max(1, windowWidth / std::max(1, clientWidth));
-    if (kind == FormKind::Main && app_.mainForm_ == nullptr) {
+}
+
+void Form::BecomeMainFormIfFirst() {
+    if (app_.mainForm_ == nullptr) {
         app_.mainForm_ = this;
     }
 }
@@ -166,8 +196,6 @@ void Form::Show() {
     SDL_ShowWindow(window_);
     Repaint();
 }
-
-void Form::Hide() { SDL_HideWindow(window_); }
 
 bool Form::Shown() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
 

@@ -64,7 +64,6 @@ public:
 
     // Does nothing once the program has been asked to end.
     void Show();
-    void Hide();
     bool Shown() const;
     // Draw and present now, e.g. to show a lit pad before a blocking sound.
     void Repaint();
@@ -88,6 +87,8 @@ private:
     friend class Control;
     friend class Timer;
 
+    void TakeScaleFromPixels(int clientWidth, int clientHeight);
+    void BecomeMainFormIfFirst();
     // Mouse, keyboard and window events addressed to this window.
     void HandleEvent(const SDL_Event& event);
     void MouseDown(const SDL_MouseButtonEvent& press);

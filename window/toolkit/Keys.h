@@ -7,8 +7,9 @@
 
 namespace pellamo::toolkit {
 
-constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3;
-static_assert(LeftButton == SDL_BUTTON_LEFT && MiddleButton == SDL_BUTTON_MIDDLE && RightButton == SDL_BUTTON_RIGHT);
+// The only button the game acts on.
+constexpr int LeftButton = 1;
+static_assert(LeftButton == SDL_BUTTON_LEFT);
 
 constexpr int VkReturn = 13, VkSpace = 32, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
 

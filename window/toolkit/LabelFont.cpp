@@ -25,13 +25,13 @@ LabelFont::LabelFont(const FontRequest& request, int style, int pixels) {
         }
         ThrowMissing("");
     }
-    file_ = std::move(*found);
+    const FontFile file = std::move(*found);
 
     // Opened here rather than by SDL_ttf, whose message leaves out the
     // system's reason (too many open files, no permission).
-    std::FILE* stream = std::fopen(file_.path.c_str(), "rbe");
+    std::FILE* stream = std::fopen(file.path.c_str(), "rbe");
     if (stream == nullptr) {
-        throw std::runtime_error("Cannot open the labels' font " + file_.path + ": " + std::strerror(errno) + ".");
+        throw std::runtime_error("Cannot open the labels' font " + file.path + ": " + std::strerror(errno) + ".");
     }
     SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
     if (source == nullptr) {
@@ -42,11 +42,11 @@ LabelFont::LabelFont(const FontRequest& request, int style, int pixels) {
         SDL_RWclose(source);
         throw std::runtime_error(std::string("Could not start SDL_ttf: ") + TTF_GetError());
     }
-    font_ = TTF_OpenFontIndexRW(source, 1, pixels, file_.index);  // closes the source either way
+    font_ = TTF_OpenFontIndexRW(source, 1, pixels, file.index);  // closes the source either way
     if (font_ == nullptr) {
         const std::string reason = TTF_GetError();
         TTF_Quit();
-        ThrowMissing(" (" + file_.path + ": " + reason + ")");
+        ThrowMissing(" (" + file.path + ": " + reason + ")");
     }
     TTF_SetFontStyle(font_, style);
 }

@@ -1,6 +1,7 @@
 // The one font every label is drawn with: a 12-pixel bold Japanese Gothic.
 #pragma once
 
+#include "window/art/tools/Palette.h"
 #include "window/toolkit/FontLookup.h"
 
 #include <SDL.h>
@@ -11,7 +12,7 @@
 namespace pellamo::toolkit {
 
 constexpr int LabelFontPixels = 12;
-constexpr SDL_Color LabelColour{128, 0, 128, 255};
+constexpr SDL_Color LabelColour{art::tools::LabelPurple.r, art::tools::LabelPurple.g, art::tools::LabelPurple.b, 255};
 
 inline constexpr std::string_view MissingLabelFontMessage =
     "No Japanese Gothic font found for the labels. Install the package fonts-ipafont-gothic "
@@ -31,10 +32,8 @@ public:
     ~LabelFont();
 
     TTF_Font* Get() const { return font_; }
-    const FontFile& File() const { return file_; }
 
 private:
-    FontFile file_;
     TTF_Font* font_ = nullptr;
 };
 

@@ -20,7 +20,6 @@ void Timer::SetEnabled(bool enabled) {
 
 void Timer::Fire(Clock::time_point now) {
     const std::chrono::milliseconds interval(Interval);
-    firedFor_ = deadline_;
     deadline_ += interval;
     if (deadline_ <= now) {
         // We fell behind (a long sound, a busy machine): skip the missed ticks

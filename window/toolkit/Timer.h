@@ -25,9 +25,6 @@ public:
     // Enabling a disabled timer starts a fresh interval from now; enabling an
     // enabled one leaves its deadline alone; disabling cancels it.
     void SetEnabled(bool enabled);
-    // The deadline the timer is firing for (or last fired for); lets a
-    // benchmark tell how late what a handler shows reaches the screen.
-    std::chrono::steady_clock::time_point DueTime() const { return firedFor_; }
 
 private:
     friend class Application;
@@ -45,7 +42,6 @@ private:
     // Kept to the nanosecond: whole-millisecond deadlines let a timer fire up
     // to a millisecond early or late depending on where in a tick it started.
     Clock::time_point deadline_{};
-    Clock::time_point firedFor_{};
     std::uint64_t lastPass_ = 0;  // the loop fires each timer at most once per pass
 };
 

@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TESTS_ARTFILES_H
-#define PELLAMO_ART_TESTS_ARTFILES_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameState.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "window/art/Art.h"
@@ -17,10 +17,7 @@
 
 namespace pellamo::art::testing {
 
-inline constexpr int Up = 0;
-inline constexpr int Right = 1;
-inline constexpr int Down = 2;
-inline constexpr int Left = 3;
+// The direction codes (Up, Right, Down, Left) are the game's own.
 inline constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // One embedded picture and the committed file it was made from.
@@ -54,5 +51,3 @@ std::filesystem::path ArtSourceFolder();
 bool InIconCorner(int x, int y, int size);
 
 }  // namespace pellamo::art::testing
-
-#endif

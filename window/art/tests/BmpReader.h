@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TESTS_BMPREADER_H
-#define PELLAMO_ART_TESTS_BMPREADER_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -34,5 +33,3 @@ struct MalformedBmp : std::runtime_error {
 DecodedBmp DecodeBmp(const unsigned char* data, std::size_t size);
 
 }  // namespace pellamo::art::testing
-
-#endif

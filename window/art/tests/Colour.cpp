@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace pellamo::art::testing {
 namespace {
@@ -14,19 +13,12 @@ double Linear(std::uint8_t channel) {
 
 }  // namespace
 
-double RelativeLuminance(Colour c) {
-    return 0.2126 * Linear(c.red) + 0.7152 * Linear(c.green) + 0.0722 * Linear(c.blue);
-}
+double RelativeLuminance(Colour c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
 
 double ContrastRatio(Colour a, Colour b) {
     const double la = RelativeLuminance(a);
     const double lb = RelativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-bool Near(Colour a, Colour b, int tolerance) {
-    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-           std::abs(a.blue - b.blue) <= tolerance;
 }
 
 }  // namespace pellamo::art::testing

@@ -1,8 +1,6 @@
-#ifndef PELLAMO_ART_TESTS_COLOUR_H
-#define PELLAMO_ART_TESTS_COLOUR_H
+#pragma once
 
-#include <ostream>
-
+#include "tests/support/Colour.h"
 #include "window/art/tools/Palette.h"
 
 namespace pellamo::art::testing {
@@ -22,17 +20,6 @@ double RelativeLuminance(Colour c);
 double ContrastRatio(Colour a, Colour b);
 
 // True when every channel differs by at most `tolerance`.
-bool Near(Colour a, Colour b, int tolerance);
+using testsupport::Near;
 
 }  // namespace pellamo::art::testing
-
-namespace pellamo::art::tools {
-
-// How a failed check prints a colour.
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "rgb(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
-}
-
-}  // namespace pellamo::art::tools
-
-#endif

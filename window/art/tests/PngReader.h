@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TESTS_PNGREADER_H
-#define PELLAMO_ART_TESTS_PNGREADER_H
+#pragma once
 
 #include <cstdint>
 #include <stdexcept>
@@ -28,5 +27,3 @@ struct MalformedPng : std::runtime_error {
 DecodedPng DecodePng(const std::vector<std::uint8_t>& file);
 
 }  // namespace pellamo::art::testing
-
-#endif

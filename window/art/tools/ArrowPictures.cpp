@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/GameState.h"
 #include "window/art/tools/Palette.h"
 
 namespace pellamo::art::tools {
@@ -45,7 +46,8 @@ IndexedImage DrawArrowPicture(int direction, bool lit) {
     for (int y = 0; y < PictureSize; ++y)
         for (int x = 0; x < PictureSize; ++x) picture.At(x, y) = RestingIndexOf(shape.PartAt(x + 0.5, y + 0.5));
 
-    for (int turn = 0; turn < direction; ++turn) picture = TurnClockwise(picture);
+    static_assert(Right == Up + 1 && Down == Right + 1 && Left == Down + 1, "the codes run clockwise from Up");
+    for (int turn = Up; turn < direction; ++turn) picture = TurnClockwise(picture);
 
     if (lit) {
         // The lit picture swaps the roles of ground and body, nothing else.

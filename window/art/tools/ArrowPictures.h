@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_ARROWPICTURES_H
-#define PELLAMO_ART_TOOLS_ARROWPICTURES_H
+#pragma once
 
 #include "window/art/tools/ArrowShape.h"
 #include "window/art/tools/Pixels.h"
@@ -15,9 +14,8 @@ inline constexpr int LitOrRestingIndex = 4;
 // The 35 x 35 design every pad picture is drawn from.
 ArrowGeometry PadArrowGeometry();
 
-// direction: 0 up, 1 right, 2 down, 3 left (quarter turns clockwise from up).
+// direction: the game's direction code (game/GameState.h), which counts the
+// quarter turns clockwise from up.
 IndexedImage DrawArrowPicture(int direction, bool lit);
 
 }  // namespace pellamo::art::tools
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_ARROWSHAPE_H
-#define PELLAMO_ART_TOOLS_ARROWSHAPE_H
+#pragma once
 
 #include <vector>
 
@@ -48,5 +47,3 @@ private:
 };
 
 }  // namespace pellamo::art::tools
-
-#endif

@@ -47,9 +47,9 @@ std::vector<std::uint8_t> EncodeIndexedBmp(const IndexedImage& image) {
     ByteWriter out;
     WriteHeaders(out, image.width, image.height, 8, static_cast<std::uint32_t>(image.palette.size()));
     for (const Rgb& colour : image.palette) {
-        out.Byte(colour.blue);
-        out.Byte(colour.green);
-        out.Byte(colour.red);
+        out.Byte(colour.b);
+        out.Byte(colour.g);
+        out.Byte(colour.r);
         out.Byte(0);
     }
     const std::uint32_t stride = RowStride(image.width, 8);
@@ -66,9 +66,9 @@ std::vector<std::uint8_t> EncodeTrueColourBmp(const RgbImage& image) {
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x) {
             const Rgb& colour = image.At(x, y);
-            out.Byte(colour.blue);
-            out.Byte(colour.green);
-            out.Byte(colour.red);
+            out.Byte(colour.b);
+            out.Byte(colour.g);
+            out.Byte(colour.r);
             out.Byte(255);
         }
     }

@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_BMPFILE_H
-#define PELLAMO_ART_TOOLS_BMPFILE_H
+#pragma once
 
 #include <cstdint>
 #include <vector>
@@ -15,5 +14,3 @@ std::vector<std::uint8_t> EncodeIndexedBmp(const IndexedImage& image);
 std::vector<std::uint8_t> EncodeTrueColourBmp(const RgbImage& image);
 
 }  // namespace pellamo::art::tools
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_BYTEWRITER_H
-#define PELLAMO_ART_TOOLS_BYTEWRITER_H
+#pragma once
 
 #include <cstdint>
 #include <string_view>
@@ -31,5 +30,3 @@ private:
 };
 
 }  // namespace pellamo::art::tools
-
-#endif

@@ -100,9 +100,9 @@ Rgb AveragePixel(const UpArrowShape& shape, int size, int x, int y) {
         for (int sx = 0; sx < SamplesPerSide; ++sx) {
             const Rgb colour = ColourOf(
                 RightArrowPartAt(shape, size, x + (sx + 0.5) / SamplesPerSide, y + (sy + 0.5) / SamplesPerSide));
-            red += colour.red;
-            green += colour.green;
-            blue += colour.blue;
+            red += colour.r;
+            green += colour.g;
+            blue += colour.b;
         }
     }
     constexpr int samples = SamplesPerSide * SamplesPerSide;
@@ -127,7 +127,7 @@ Rgba ThemeIconColourAt(const UpArrowShape& shape, const ArrowGeometry& g, double
     const Rgb colour = InsideRoundedSquare(x, y, g.frame, g.size - g.frame, std::max(0.0, radius - g.frame))
                            ? ColourOf(RightArrowPartAt(shape, static_cast<int>(g.size), x, y))
                            : FramePurple;
-    return {colour.red, colour.green, colour.blue, 255};
+    return {colour.r, colour.g, colour.b, 255};
 }
 
 // The mean of the samples weighted by their opacity, so that the see-through
@@ -138,10 +138,10 @@ Rgba AverageThemeIconPixel(const UpArrowShape& shape, const ArrowGeometry& g, in
         for (int sx = 0; sx < SamplesPerSide; ++sx) {
             const Rgba sample =
                 ThemeIconColourAt(shape, g, x + (sx + 0.5) / SamplesPerSide, y + (sy + 0.5) / SamplesPerSide);
-            red += sample.red * sample.alpha;
-            green += sample.green * sample.alpha;
-            blue += sample.blue * sample.alpha;
-            alpha += sample.alpha;
+            red += sample.r * sample.a;
+            green += sample.g * sample.a;
+            blue += sample.b * sample.a;
+            alpha += sample.a;
         }
     }
     if (alpha == 0) return {0, 0, 0, 0};

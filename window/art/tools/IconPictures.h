@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_ICONPICTURES_H
-#define PELLAMO_ART_TOOLS_ICONPICTURES_H
+#pragma once
 
 #include <array>
 
@@ -30,5 +29,3 @@ RgbImage DrawIcon(int size);
 RgbaImage DrawThemeIcon(int size);
 
 }  // namespace pellamo::art::tools
-
-#endif

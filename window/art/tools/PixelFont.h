@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_PIXELFONT_H
-#define PELLAMO_ART_TOOLS_PIXELFONT_H
+#pragma once
 
 #include <array>
 #include <string_view>
@@ -17,5 +16,3 @@ using Glyph = std::array<std::string_view, GlyphHeight>;
 const Glyph& GlyphFor(char letter);
 
 }  // namespace pellamo::art::tools
-
-#endif

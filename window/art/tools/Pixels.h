@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_PIXELS_H
-#define PELLAMO_ART_TOOLS_PIXELS_H
+#pragma once
 
 #include <cstdint>
 #include <utility>
@@ -8,9 +7,7 @@
 namespace pellamo::art::tools {
 
 struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
+    std::uint8_t r = 0, g = 0, b = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
@@ -47,10 +44,7 @@ struct RgbImage {
 // A true-colour picture with an alpha channel, top row first, for the
 // desktop's icons, whose outside is see-through.
 struct Rgba {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    std::uint8_t alpha = 0;
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
@@ -66,5 +60,3 @@ struct RgbaImage {
 };
 
 }  // namespace pellamo::art::tools
-
-#endif

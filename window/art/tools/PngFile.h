@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_PNGFILE_H
-#define PELLAMO_ART_TOOLS_PNGFILE_H
+#pragma once
 
 #include <cstdint>
 #include <vector>
@@ -14,5 +13,3 @@ namespace pellamo::art::tools {
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
 
 }  // namespace pellamo::art::tools
-
-#endif

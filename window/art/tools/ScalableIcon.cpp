@@ -21,7 +21,7 @@ std::string Number(double value) {
 
 std::string Hex(Rgb colour) {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
     return text;
 }
 

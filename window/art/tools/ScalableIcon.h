@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_SCALABLEICON_H
-#define PELLAMO_ART_TOOLS_SCALABLEICON_H
+#pragma once
 
 #include <string>
 
@@ -11,5 +10,3 @@ namespace pellamo::art::tools {
 std::string DrawScalableIcon();
 
 }  // namespace pellamo::art::tools
-
-#endif

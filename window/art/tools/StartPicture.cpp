@@ -33,8 +33,8 @@ std::vector<Rgb> StartPalette() {
     std::vector<Rgb> palette{StartFrame, White, Shadow};
     for (int step = 0; step < RampSteps; ++step) {
         const double t = static_cast<double>(step) / (RampSteps - 1);
-        palette.push_back({Mix(GroundDark.red, GroundPale.red, t), Mix(GroundDark.green, GroundPale.green, t),
-                           Mix(GroundDark.blue, GroundPale.blue, t)});
+        palette.push_back({Mix(GroundDark.r, GroundPale.r, t), Mix(GroundDark.g, GroundPale.g, t),
+                           Mix(GroundDark.b, GroundPale.b, t)});
     }
     return palette;
 }

@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_STARTPICTURE_H
-#define PELLAMO_ART_TOOLS_STARTPICTURE_H
+#pragma once
 
 #include "window/art/tools/Pixels.h"
 
@@ -10,5 +9,3 @@ namespace pellamo::art::tools {
 IndexedImage DrawStartPicture();
 
 }  // namespace pellamo::art::tools
-
-#endif

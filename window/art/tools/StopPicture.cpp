@@ -50,9 +50,9 @@ RgbImage DrawStopPicture() {
             for (int sy = 0; sy < SamplesPerSide; ++sy) {
                 for (int sx = 0; sx < SamplesPerSide; ++sx) {
                     const Rgb colour = ColourAt(x + (sx + 0.5) / SamplesPerSide, y + (sy + 0.5) / SamplesPerSide);
-                    red += colour.red;
-                    green += colour.green;
-                    blue += colour.blue;
+                    red += colour.r;
+                    green += colour.g;
+                    blue += colour.b;
                 }
             }
             auto mean = [](int total) { return static_cast<std::uint8_t>((total + samples / 2) / samples); };

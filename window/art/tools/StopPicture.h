@@ -1,5 +1,4 @@
-#ifndef PELLAMO_ART_TOOLS_STOPPICTURE_H
-#define PELLAMO_ART_TOOLS_STOPPICTURE_H
+#pragma once
 
 #include "window/art/tools/Pixels.h"
 
@@ -12,5 +11,3 @@ inline constexpr int StopPictureSize = 32;
 RgbImage DrawStopPicture();
 
 }  // namespace pellamo::art::tools
-
-#endif

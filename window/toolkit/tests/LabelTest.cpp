@@ -3,6 +3,8 @@
 #include "window/toolkit/tests/TestSupport.h"
 #include "window/toolkit/tests/TextRenders.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -134,7 +136,7 @@ TEST(LabelFontTest, MissingFontNamesThePackageToInstall) {
     const FontRequest impossible{{"Pellamo No Such Family"}, "", {}};
     try {
         LabelFont font(impossible);
-        FAIL() << "opened " << font.File().path;
+        FAIL() << "opened " << TTF_FontFaceFamilyName(font.Get());
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("sudo apt install fonts-ipafont-gothic"), std::string::npos)
             << error.what();
@@ -151,12 +153,28 @@ struct LookupCase {
 
 class FontLookup : public ::testing::TestWithParam<LookupCase> {};
 
+// The first family name fontconfig gives the file, as it named the match.
+std::string FamilyOf(const FontFile& font) {
+    int faces = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(font.path.c_str()),
+                                         static_cast<unsigned>(font.index), nullptr, &faces);
+    std::string family;
+    FcChar8* name = nullptr;
+    if (pattern != nullptr && FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch) {
+        family = reinterpret_cast<const char*>(name);
+    }
+    if (pattern != nullptr) {
+        FcPatternDestroy(pattern);
+    }
+    return family;
+}
+
 TEST_P(FontLookup, AcceptsOnlyWhatWasAskedFor) {
     const LookupCase& c = GetParam();
     const auto font = FindFont(c.request);
     ASSERT_EQ(font.has_value(), c.found);
     if (font && c.family != nullptr) {
-        EXPECT_EQ(font->family, c.family);
+        EXPECT_EQ(FamilyOf(*font), c.family);
     }
 }
 

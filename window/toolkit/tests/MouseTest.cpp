@@ -69,8 +69,8 @@ const MouseCase mouseCases[] = {
     {"HiddenControlGetsNothing", {{Down, LeftButton, 105, 105}, {Up, LeftButton, 105, 105}}, {}},
     {"OutsideEveryControl", {{Down, LeftButton, 140, 2}, {Up, LeftButton, 140, 2}}, {}},
     {"RightEdgeIsOutside", {{Down, LeftButton, 70, 50}}, {}},
-    {"RightButtonPassedOn", {{Down, RightButton, 12, 12}}, {"under down 3 2,2"}},
-    {"MiddleButtonPassedOn", {{Down, MiddleButton, 12, 12}}, {"under down 2 2,2"}},
+    {"RightButtonPassedOn", {{Down, SDL_BUTTON_RIGHT, 12, 12}}, {"under down 3 2,2"}},
+    {"MiddleButtonPassedOn", {{Down, SDL_BUTTON_MIDDLE, 12, 12}}, {"under down 2 2,2"}},
     {"ReleaseOutsideGoesToThePressedControl",
      {{Down, LeftButton, 15, 15}, {Up, LeftButton, 140, 140}},
      {"under down 1 5,5", "under up 1 130,130"}},
@@ -86,7 +86,10 @@ const MouseCase mouseCases[] = {
       {Up, LeftButton, 15, 15, 2}},
      {"under down 1 5,5", "under up 1 5,5", "under down 1 5,5", "under up 1 5,5"}},
     {"EachButtonKeepsItsOwnControl",
-     {{Down, LeftButton, 15, 15}, {Down, RightButton, 60, 60}, {Up, LeftButton, 60, 60}, {Up, RightButton, 15, 15}},
+     {{Down, LeftButton, 15, 15},
+      {Down, SDL_BUTTON_RIGHT, 60, 60},
+      {Up, LeftButton, 60, 60},
+      {Up, SDL_BUTTON_RIGHT, 15, 15}},
      {"under down 1 5,5", "over down 3 30,30", "under up 1 50,50", "over up 3 -15,-15"}},
 };
 

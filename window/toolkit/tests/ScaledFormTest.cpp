@@ -197,7 +197,7 @@ TEST_P(ScaledForm, ErrorBoxIsDrawnAtTheSameScale) {
     Form plain(app, 145, 145, "Pellamo reference", FormKind::Main, 1);
     plain.Show();
     const Seen one = show(&plain);
-    plain.Hide();
+    SDL_HideWindow(plain.Window());
     form.Show();
     const Seen scaled = show(&form);
     ASSERT_GT(one.width, 0);
@@ -208,8 +208,13 @@ TEST_P(ScaledForm, ErrorBoxIsDrawnAtTheSameScale) {
     EXPECT_NEAR(scaled.inkHeight, one.inkHeight * s, s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledForm, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "x" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledForm, ::testing::Values(1, 2, 3), [](const auto& info) {
+    // Appended rather than "x" + ..., which GCC 12's optimiser
+    // wrongly warns about (-Wrestrict) in a Release build.
+    std::string name = "x";
+    name += std::to_string(info.param);
+    return name;
+});
 
 // Whatever the desktop asks for, the window fits the screen.
 TEST(ScaledFormFit, AHugeScaleIsBroughtDownToWhatFitsTheScreen) {

@@ -8,10 +8,6 @@
 
 namespace pellamo::toolkit::testing {
 
-std::ostream& operator<<(std::ostream& out, const Rgb& colour) {
-    return out << "rgb(" << colour.r << "," << colour.g << "," << colour.b << ")";
-}
-
 std::vector<unsigned char> MakeBmp(int w, int h, Rgb left, Rgb right) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
@@ -45,8 +41,7 @@ Snapshot::Snapshot(const Form& form) {
 
 Rgb Snapshot::At(int x, int y) const {
     const Uint32 pixel = pixels_.at(static_cast<std::size_t>(y) * width_ + x);
-    return Rgb{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-               static_cast<int>(pixel & 0xFF)};
+    return Rgb{static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8), static_cast<Uint8>(pixel)};
 }
 
 std::optional<SDL_Rect> Snapshot::InkBounds() const {

@@ -2,6 +2,7 @@
 // BMPs made in memory, pixel read-back and synthetic SDL input.
 #pragma once
 
+#include "tests/support/Colour.h"
 #include "window/toolkit/Application.h"
 #include "window/toolkit/Form.h"
 
@@ -10,19 +11,14 @@
 
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 namespace pellamo::toolkit::testing {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& colour);
-
-constexpr Rgb White{255, 255, 255};
-constexpr Rgb Purple{128, 0, 128};
+// Pixels are read in the game's palette type; the labels write purple.
+using art::tools::White;
+using testsupport::Rgb;
+inline constexpr Rgb Purple = art::tools::LabelPurple;
 
 // A w x h BMP whose left half is `left` and right half `right`.
 std::vector<unsigned char> MakeBmp(int w, int h, Rgb left, Rgb right);

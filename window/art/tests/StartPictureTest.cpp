@@ -86,7 +86,7 @@ TEST_F(StartPictureTest, GroundLightensDiagonallyToPaleLavenderInTheLowerRightCo
         previous = luminance;
     }
     const Colour topLeft = picture.ColourAt(1, 1);
-    EXPECT_GT(topLeft.blue, topLeft.red + 80) << "the ground starts out purple: " << topLeft;
+    EXPECT_GT(topLeft.b, topLeft.r + 80) << "the ground starts out purple: " << topLeft;
     EXPECT_GT(RelativeLuminance(corner), 3 * RelativeLuminance(topLeft));
 }
 

@@ -34,7 +34,7 @@ TEST(IconPictureLookup, At32EveryPixelIsOneOfTheRestingPadColours) {
     const std::set<std::vector<int>> allowed{{255, 255, 255}, {97, 36, 229}, {94, 41, 228}, {114, 68, 231}};
     for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
         const Colour c = icon.pixels[i];
-        EXPECT_TRUE(allowed.count({c.red, c.green, c.blue})) << "pixel " << i << " is " << c;
+        EXPECT_TRUE(allowed.count({c.r, c.g, c.b})) << "pixel " << i << " is " << c;
     }
 }
 

@@ -32,7 +32,7 @@ TEST_P(SdlLoadsEveryPicture, ToTheSamePixelsAsTheFile) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch);
         for (int x = 0; x < expected.width; ++x) {
             Colour seen;
-            SDL_GetRGB(row[x], rgb->format, &seen.red, &seen.green, &seen.blue);
+            SDL_GetRGB(row[x], rgb->format, &seen.r, &seen.g, &seen.b);
             ASSERT_EQ(seen, expected.ColourAt(x, y)) << "at " << x << "," << y;
         }
     }

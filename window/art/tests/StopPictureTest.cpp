@@ -7,8 +7,8 @@
 namespace pellamo::art::testing {
 namespace {
 
-bool IsRed(Colour c) { return c.red > 180 && c.green < 80 && c.blue < 80; }
-bool IsWhite(Colour c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
+bool IsRed(Colour c) { return c.r > 180 && c.g < 80 && c.b < 80; }
+bool IsWhite(Colour c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 TEST(StopPicture, IsARedDiscWithAWhiteCrossOnWhite) {
     const DecodedBmp stop = Decode(StopPicture());
