@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace pellamo {
 
@@ -23,25 +24,17 @@ std::string ChooseLockPath() {
 }  // namespace
 
 SingleInstanceGuard::SingleInstanceGuard() : path_(ChooseLockPath()) {
-    const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    records::UniqueFd lock(open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!lock.IsOpen()) return;
     struct stat info {};
-    const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
-    if (!ours) {
-        close(fd);
-        return;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool ours = fstat(lock.Get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
+    if (!ours) return;
+    if (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) outcome_ = Outcome::HeldByAnotherCopy;
-        close(fd);
         return;
     }
-    fd_ = fd;
+    lock_ = std::move(lock);
     outcome_ = Outcome::Acquired;
-}
-
-SingleInstanceGuard::~SingleInstanceGuard() {
-    if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace pellamo

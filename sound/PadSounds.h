@@ -7,11 +7,9 @@
 #include <chrono>
 #include <memory>
 
-namespace pellamo::sound {
+#include "sound/SoundFile.h"
 
-// "1.wav" for Up (0) ... "4.wav" for Left (3); "" for any other number, which
-// therefore sounds the fallback tone.
-const char* SoundFileName(int direction);
+namespace pellamo::sound {
 
 class AudioDevice;
 class SoundCache;
