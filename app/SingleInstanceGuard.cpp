@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace pellamo {
 
@@ -24,30 +25,24 @@ std::string ChooseLockPath() {
 }  // namespace
 
 SingleInstanceGuard::SingleInstanceGuard() : path_(ChooseLockPath()) {
-    const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    records::UniqueFd lock(open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!lock.IsOpen()) {
         reason_ = std::strerror(errno);
         return;
     }
     struct stat info {};
-    const bool ours = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
+    const bool ours = fstat(lock.Get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
     if (!ours) {
         reason_ = "not a file of the player's own";
-        close(fd);
         return;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) outcome_ = Outcome::HeldByAnotherCopy;
         reason_ = std::strerror(errno);
-        close(fd);
         return;
     }
-    fd_ = fd;
+    lock_ = std::move(lock);
     outcome_ = Outcome::Acquired;
-}
-
-SingleInstanceGuard::~SingleInstanceGuard() {
-    if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace pellamo

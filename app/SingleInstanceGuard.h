@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "records/UniqueFd.h"
+
 namespace pellamo {
 
 class SingleInstanceGuard {
@@ -17,7 +19,6 @@ public:
     };
 
     SingleInstanceGuard();
-    ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
@@ -29,7 +30,7 @@ public:
 private:
     std::string path_;
     std::string reason_;
-    int fd_ = -1;
+    records::UniqueFd lock_;  // held open for the life of the guard
     Outcome outcome_ = Outcome::Unavailable;
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/CannotStart.h"
 #include "app/SingleInstanceGuard.h"
+#include "game/GameTitle.h"
 #include "sound/PadSounds.h"
 #include "window/TForm1.h"
 #include "window/toolkit/Application.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         // message, before it takes the lock or touches a record.
         pellamo::toolkit::Application application;
         if (cannotStart) {
-            application.SetTitle("Pellamo");
+            application.SetTitle(pellamo::GameTitle);
             application.ShowError(*cannotStart);
             return 1;
         }
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
                          guard.LockPath().c_str(), guard.Reason().c_str());
         }
 
-        application.SetTitle("Pellamo");
+        application.SetTitle(pellamo::GameTitle);
         try {
             pellamo::sound::PadSounds sounds;
             pellamo::TForm1 form1(application, sounds);

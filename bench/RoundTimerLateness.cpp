@@ -10,13 +10,12 @@
 // FILE gets one line per firing: the lateness in ms and the kind.
 #include <SDL.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,7 +24,13 @@
 #include <vector>
 
 #include "bench/TimerBench.h"
+#include "game/GameState.h"
+#include "game/GameTitle.h"
+#include "records/Records.h"
 #include "sound/PadSounds.h"
+#include "sound/SoundFile.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 #include "window/TForm1.h"
 #include "window/toolkit/Application.h"
 
@@ -56,10 +61,6 @@ namespace pellamo::bench {
 namespace {
 
 constexpr std::array<SDL_Keycode, 4> ArrowKeys = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
-
-void WriteBytes(const fs::path& file, std::vector<char> bytes) {
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 class RoundDriver {
 public:
@@ -151,19 +152,20 @@ int main(int argc, char** argv) {
     // Read before the program moves into its own folder.
     const fs::path sounds = soundsOption.empty() ? fs::path() : fs::absolute(soundsOption);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string folderPattern = (fs::temp_directory_path() / "pellamo-round-timers-XXXXXX").string();
-    if (mkdtemp(folderPattern.data()) == nullptr) return 1;
-    const fs::path folder = folderPattern;
     int status = 1;
     try {
-        fs::current_path(folder);
-        WriteBytes("rec.bin", {0, 0, 0});
-        WriteBytes("speed.bin", {static_cast<char>(speed), 0, 0});
-        if (!sounds.empty())
-            for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) fs::copy_file(sounds / name, name);
+        const pellamo::testsupport::TempWorkingFolder folder("pellamo-round-timers");
+        pellamo::testsupport::WriteBytes(pellamo::records::BestFileName, {0, 0, 0});
+        pellamo::testsupport::WriteBytes(pellamo::records::SpeedFileName, {static_cast<std::uint8_t>(speed), 0, 0});
+        if (!sounds.empty()) {
+            for (int direction = 0; direction < pellamo::DirectionCount; ++direction) {
+                const char* name = pellamo::sound::SoundFileName(direction);
+                fs::copy_file(sounds / name, name);
+            }
+        }
 
         pellamo::toolkit::Application app;
-        app.SetTitle("Pellamo");
+        app.SetTitle(pellamo::GameTitle);
         pellamo::sound::PadSounds padSounds;
         pellamo::TForm1 form(app, padSounds);
         RoundDriver driver(app, form, rounds);
@@ -187,8 +189,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_round_timers: %s\n", e.what());
     }
-    std::error_code ignored;
-    fs::current_path("/", ignored);
-    fs::remove_all(folder, ignored);
     return status;
 }

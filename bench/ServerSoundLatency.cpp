@@ -28,6 +28,7 @@
 #include "bench/Stats.h"
 #include "sound/MixerFormat.h"
 #include "sound/PadSounds.h"
+#include "sound/SoundFile.h"
 #include "sound/tools/WaveWriter.h"
 #include "tests/support/Polling.h"
 #include "tests/support/SoundServer.h"

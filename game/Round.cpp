@@ -1,6 +1,7 @@
 #include "game/Round.h"
 
 #include "game/DeferredError.h"
+#include "game/GameTitle.h"
 #include "game/ShortText.h"
 
 namespace pellamo {
@@ -21,7 +22,7 @@ void ReturnToTitle(GameState& state, GameHost& host) {
 
 void StartRound(GameState& state, GameHost& host) {
     if (state.Phase != Idle) return;
-    host.SetCaption("Pellamo");
+    host.SetCaption(GameTitle);
     state.Phase = Listen;
     host.SetLabel(2, DecimalText(state.Level).View());
     host.SetLabel(3, "LISTEN");

@@ -1,10 +1,11 @@
-// Reading a small file whole: retries interrupted and partial reads.
+// Reading a small file whole.
 #pragma once
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
+
+#include "records/InterruptedIo.h"
 
 namespace pellamo::records {
 
@@ -13,18 +14,7 @@ namespace pellamo::records {
 // before it is kept.
 inline std::size_t ReadUpTo(int fd, void* data, std::size_t size) {
     auto* bytes = static_cast<char*>(data);
-    std::size_t count = 0;
-    while (count < size) {
-        const ssize_t got = ::read(fd, bytes + count, size - count);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        count += static_cast<std::size_t>(got);
-    }
-    return count;
+    return TransferWhole(size, [&](std::size_t done) { return ::read(fd, bytes + done, size - done); }).bytes;
 }
 
 }  // namespace pellamo::records

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "records/InterruptedIo.h"
 #include "records/RecordFileIo.h"
 #include "records/SaveTemporaries.h"
 #include "records/UniqueFd.h"
@@ -12,18 +13,10 @@ namespace pellamo::records {
 namespace {
 
 bool WriteAllAt(int fd, const RecordBytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
+    const Transferred written = TransferWhole(bytes.size(), [&](std::size_t done) {
+        return ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    });
+    return written.bytes == bytes.size();
 }
 
 // Best effort: makes the rename itself survive a power cut. The record is

@@ -9,10 +9,6 @@
 
 namespace pellamo::sound {
 
-// "1.wav" for Up (0) ... "4.wav" for Left (3); "" for any other number, which
-// therefore sounds the fallback tone.
-const char* SoundFileName(int direction);
-
 class AudioDevice;
 class SoundCache;
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "sound/FallbackTone.h"
-#include "sound/PadSounds.h"
+#include "sound/SoundFile.h"
 #include "sound/WaveDecoding.h"
 
 namespace pellamo::sound {

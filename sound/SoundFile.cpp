@@ -3,9 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 
-#include "sound/PadSounds.h"
+#include "records/InterruptedIo.h"
 
 namespace pellamo::sound {
 
@@ -18,9 +17,9 @@ SoundFile::SoundFile(const char* fileName)
     // O_NONBLOCK so that a FIFO named like a sound file cannot hang the game
     // in open(); fstat below turns it away.
     : fd_(::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-    if (fd_ < 0) return;
+    if (!fd_.IsOpen()) return;
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (::fstat(fd_.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     if (info.st_size <= 0 || static_cast<std::uintmax_t>(info.st_size) > MaxSoundFileBytes) return;
     identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                  static_cast<std::int64_t>(info.st_size),
@@ -28,23 +27,15 @@ SoundFile::SoundFile(const char* fileName)
     usable_ = true;
 }
 
-SoundFile::~SoundFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 std::vector<std::uint8_t> SoundFile::ReadAll() const {
     if (!usable_) return {};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(identity_.size));
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        // pread from the start, so that reading twice gives the same bytes.
-        const ssize_t got = ::pread(fd_, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {};
-        if (got == 0) break;  // the file shrank since fstat; keep what is there
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
+    // pread from the start, so that reading twice gives the same bytes.
+    const records::Transferred read = records::TransferWhole(bytes.size(), [&](std::size_t done) {
+        return ::pread(fd_.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    });
+    if (read.failed) return {};
+    bytes.resize(read.bytes);  // the file may have shrunk since fstat; keep what is there
     return bytes;
 }
 

@@ -5,7 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "records/UniqueFd.h"
+
 namespace pellamo::sound {
+
+// "1.wav" for Up (0) ... "4.wav" for Left (3); "" for any other number, which
+// therefore sounds the fallback tone.
+const char* SoundFileName(int direction);
 
 // No pad sound needs more (ten seconds of 16-bit stereo at 96 kHz fit);
 // a larger file is refused rather than read.
@@ -28,9 +34,6 @@ struct FileIdentity {
 class SoundFile {
 public:
     explicit SoundFile(const char* fileName);
-    ~SoundFile();
-    SoundFile(const SoundFile&) = delete;
-    SoundFile& operator=(const SoundFile&) = delete;
 
     bool Usable() const { return usable_; }
     // Only meaningful when Usable().
@@ -39,7 +42,7 @@ public:
     std::vector<std::uint8_t> ReadAll() const;
 
 private:
-    int fd_ = -1;
+    records::UniqueFd fd_;
     bool usable_ = false;
     FileIdentity identity_;
 };

@@ -14,18 +14,11 @@ namespace pellamo::sound {
 
 namespace {
 
-// Only RIFF/WAVE goes to the decoder, so that stray bytes are never guessed
-// at and turned into noise.
-bool IsRiffWave(const std::vector<std::uint8_t>& bytes) {
-    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-           std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-}
-
-// A memory reader over the file's bytes, or nullptr when they cannot be a WAV.
-// SDL's default plays a truncated data chunk up to where it breaks off; a
-// damaged file should sound the fallback tone instead, so refuse truncation.
+// A memory reader over the file's bytes, which ReadWaveShape has already
+// found to be RIFF/WAVE. SDL's default plays a truncated data chunk up to
+// where it breaks off; a damaged file should sound the fallback tone instead,
+// so refuse truncation.
 SDL_RWops* OpenWave(const std::vector<std::uint8_t>& bytes) {
-    if (!IsRiffWave(bytes)) return nullptr;
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }

@@ -22,6 +22,13 @@ std::uint32_t Read32(const std::uint8_t* at) {
            (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
 }
 
+// Only RIFF/WAVE has a shape, and so only RIFF/WAVE ever reaches the
+// decoder: stray bytes are never guessed at and turned into noise.
+bool IsRiffWave(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+           std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
 struct Chunks {
     const std::uint8_t* format = nullptr;
     std::size_t formatBytes = 0;
@@ -92,8 +99,7 @@ Decoding DecodingOf(const WaveShape& shape, const std::uint8_t* format, std::siz
 }  // namespace
 
 std::optional<WaveShape> ReadWaveShape(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return std::nullopt;
+    if (!IsRiffWave(bytes)) return std::nullopt;
     const Chunks chunks = FindChunks(bytes);
     if (chunks.format == nullptr || chunks.formatBytes < 16 || !chunks.hasData) return std::nullopt;
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/GameTitle.h"
 #include "game/Round.h"
 #include "game/ShortText.h"
 #include "game/Tempo.h"
@@ -29,7 +30,7 @@ void Load(toolkit::Picture& picture, art::Blob blob) { picture.LoadBmp(blob.data
 }  // namespace
 
 TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
-    : toolkit::Form(application, ClientSize, ClientSize, "Pellamo"),
+    : toolkit::Form(application, ClientSize, ClientSize, GameTitle),
       application_(application),
       sounds_(sounds),
       pads_{&Image2, &Image3, &Image4, &Image5},

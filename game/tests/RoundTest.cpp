@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/Round.h"
+#include "game/testing/FireTimer.h"
 #include "game/tests/FakeHost.h"
 
 namespace pellamo {
@@ -176,38 +177,16 @@ TEST_P(WrongAnswerTest, LosesTheRoundAfterTimer4) {
 // First note, a middle one and the last of a five-note round.
 INSTANTIATE_TEST_SUITE_P(Positions, WrongAnswerTest, ::testing::Values(0, 2, 4));
 
-enum class Event { Start, AnswerUp, AnswerLeft, AnswerBelowUp, AnswerBeyondLeft, Fire1, Fire2, Fire3, Fire4 };
+// What can reach a round: a start, an answer, or a timer's tick.
+using Event = void (*)(GameState&, GameHost&);
 
-void Raise(Event e, GameState& s, GameHost& h) {
-    switch (e) {
-        case Event::Start:
-            StartRound(s, h);
-            break;
-        case Event::AnswerUp:
-            Answer(s, h, Up);
-            break;
-        case Event::AnswerLeft:
-            Answer(s, h, Left);
-            break;
-        case Event::AnswerBelowUp:
-            Answer(s, h, Up - 1);
-            break;
-        case Event::AnswerBeyondLeft:
-            Answer(s, h, Left + 1);
-            break;
-        case Event::Fire1:
-            Timer1Timer(s, h);
-            break;
-        case Event::Fire2:
-            Timer2Timer(s, h);
-            break;
-        case Event::Fire3:
-            Timer3Timer(s, h);
-            break;
-        case Event::Fire4:
-            Timer4Timer(s, h);
-            break;
-    }
+void AnswerUp(GameState& s, GameHost& h) { Answer(s, h, Up); }
+void AnswerLeft(GameState& s, GameHost& h) { Answer(s, h, Left); }
+void AnswerBelowUp(GameState& s, GameHost& h) { Answer(s, h, Up - 1); }
+void AnswerBeyondLeft(GameState& s, GameHost& h) { Answer(s, h, Left + 1); }
+template <int Timer>
+void Fire(GameState& s, GameHost& h) {
+    testing::FireTimer(Timer, s, h);
 }
 
 struct Ignored {
@@ -233,7 +212,7 @@ TEST_P(IgnoredEventTest, ChangesNothing) {
     state.Sequence[2] = Up;
     const GameState before = state;
     FakeHost host;
-    Raise(c.event, state, host);
+    c.event(state, host);
     EXPECT_TRUE(host.calls.empty()) << host.calls.front();
     EXPECT_EQ(state.Phase, before.Phase);
     EXPECT_EQ(state.Level, before.Level);
@@ -243,21 +222,20 @@ TEST_P(IgnoredEventTest, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     WrongPhases, IgnoredEventTest,
-    ::testing::Values(Ignored{"AnswerInIdle", Idle, Event::AnswerUp},
-                      Ignored{"AnswerInListen", Listen, Event::AnswerUp},
-                      Ignored{"WrongAnswerInListen", Listen, Event::AnswerLeft},
-                      Ignored{"AnswerInJudge", Judge, Event::AnswerUp}, Ignored{"StartInListen", Listen, Event::Start},
-                      Ignored{"StartInPlay", Play, Event::Start}, Ignored{"StartInJudge", Judge, Event::Start},
-                      // Not a pad at all, even when an answer is awaited.
-                      Ignored{"AnswerBelowUpInPlay", Play, Event::AnswerBelowUp},
-                      Ignored{"AnswerBeyondLeftInPlay", Play, Event::AnswerBeyondLeft},
-                      // A timer tick that arrives after its phase has passed.
-                      Ignored{"NoteOnInIdle", Idle, Event::Fire1}, Ignored{"NoteOnInPlay", Play, Event::Fire1},
-                      Ignored{"NoteOnInJudge", Judge, Event::Fire1}, Ignored{"NoteOffInIdle", Idle, Event::Fire2},
-                      Ignored{"NoteOffInPlay", Play, Event::Fire2}, Ignored{"NoteOffInJudge", Judge, Event::Fire2},
-                      Ignored{"RightInIdle", Idle, Event::Fire3}, Ignored{"RightInListen", Listen, Event::Fire3},
-                      Ignored{"RightInPlay", Play, Event::Fire3}, Ignored{"WrongInIdle", Idle, Event::Fire4},
-                      Ignored{"WrongInListen", Listen, Event::Fire4}, Ignored{"WrongInPlay", Play, Event::Fire4}),
+    ::testing::Values(
+        Ignored{"AnswerInIdle", Idle, AnswerUp}, Ignored{"AnswerInListen", Listen, AnswerUp},
+        Ignored{"WrongAnswerInListen", Listen, AnswerLeft}, Ignored{"AnswerInJudge", Judge, AnswerUp},
+        Ignored{"StartInListen", Listen, StartRound}, Ignored{"StartInPlay", Play, StartRound},
+        Ignored{"StartInJudge", Judge, StartRound},
+        // Not a pad at all, even when an answer is awaited.
+        Ignored{"AnswerBelowUpInPlay", Play, AnswerBelowUp}, Ignored{"AnswerBeyondLeftInPlay", Play, AnswerBeyondLeft},
+        // A timer tick that arrives after its phase has passed.
+        Ignored{"NoteOnInIdle", Idle, Fire<TimerNoteOn>}, Ignored{"NoteOnInPlay", Play, Fire<TimerNoteOn>},
+        Ignored{"NoteOnInJudge", Judge, Fire<TimerNoteOn>}, Ignored{"NoteOffInIdle", Idle, Fire<TimerNoteOff>},
+        Ignored{"NoteOffInPlay", Play, Fire<TimerNoteOff>}, Ignored{"NoteOffInJudge", Judge, Fire<TimerNoteOff>},
+        Ignored{"RightInIdle", Idle, Fire<TimerRight>}, Ignored{"RightInListen", Listen, Fire<TimerRight>},
+        Ignored{"RightInPlay", Play, Fire<TimerRight>}, Ignored{"WrongInIdle", Idle, Fire<TimerWrong>},
+        Ignored{"WrongInListen", Listen, Fire<TimerWrong>}, Ignored{"WrongInPlay", Play, Fire<TimerWrong>}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoundTest, EverySequenceIsDrawnAfresh) {

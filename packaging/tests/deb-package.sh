@@ -58,7 +58,7 @@ fi
 checked "hardening-check passes on the installed $game_path"
 
 # A new player starts the game from the menu: a fresh home, no XDG_DATA_HOME.
-start_xvfb
+use_test_display
 home="$work/player"
 mkdir -p "$home"
 folder="$home/.local/share/pellamo"

@@ -13,7 +13,7 @@ prefix=$(readlink -f "$prefix")
 launcher="$prefix/$PELLAMO_BINDIR/pellamo"
 binary="$prefix/$PELLAMO_LIBEXECDIR/pellamo/pellamo"
 defaults="$prefix/$PELLAMO_DATADIR/pellamo/sounds"
-start_xvfb
+use_test_display
 say "Xvfb on $display; game installed under $prefix"
 
 # How each case readies the player's folder before the launcher runs.

@@ -1,5 +1,5 @@
 # Helpers shared by the packaging tests: messages, a scratch folder cleaned up
-# on exit, a private Xvfb, and waiting for the game's window.
+# on exit, the private display, and waiting for the game's window.
 # Sourced, not run; every test script runs under `set -euo pipefail`.
 
 say() { printf '%s\n' "$*"; }
@@ -45,25 +45,12 @@ install_build() {
   fi
 }
 
-# Starts an Xvfb of our own and sets `display` to its name (":N").
-start_xvfb() {
-  local number_file="$work/xvfb-display" tries
-  : >"$number_file"
-  # -noreset: each poll with xwininfo may be the last client to leave, and a
-  # server reset then would race with the game connecting.
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 640x480x24 3>"$number_file" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  on_exit 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null'
-  # Xvfb writes its display number once it accepts clients.
-  for ((tries = 0; tries < 300; tries++)); do
-    if grep -qx '[0-9]\+' "$number_file"; then
-      display=":$(cat "$number_file")"
-      return 0
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb exited at start"; }
-    sleep 0.1
-  done
-  fail "Xvfb did not report a display"
+# The display the test runs on: ctest starts each script under
+# pellamo_with_xvfb, which gives it a private Xvfb started the way every
+# other test starts one, and stops that server when the script ends.
+use_test_display() {
+  [[ -n ${DISPLAY:-} ]] || fail "DISPLAY is not set: run this under tests/support's pellamo_with_xvfb"
+  display=$DISPLAY
 }
 
 # Waits until a top-level window titled Pellamo is on `display`, while the

@@ -50,7 +50,7 @@ TEST_P(KilledSave, RecordIsAlwaysTheOldOrTheNewValue) {
             return false;
         }
         // The next start clears whatever the killed save left, and only that.
-        const std::vector<std::string> records{"rec.bin", "speed.bin"};
+        const std::vector<std::string> records{BestFileName, SpeedFileName};
         for (const auto& name : testsupport::NamesIn(folder.Path())) {
             leftoversSeen += std::find(records.begin(), records.end(), name) == records.end();
         }
@@ -73,16 +73,17 @@ TEST_P(KilledSave, RecordIsAlwaysTheOldOrTheNewValue) {
     RecordProperty("LeftoversSeen", leftoversSeen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, KilledSave,
-    ::testing::Values(
-        // Both bytes of Best differ between the values, so a half-written
-        // pair would be caught.
-        KilledCase{"Best", "rec.bin", [](bool second, const auto& folder) { SaveBest(second ? -2 : 0x0102, folder); },
-                   EncodeBest(0x0102), EncodeBest(-2)},
-        KilledCase{"Speed", "speed.bin", [](bool second, const auto& folder) { SaveSpeed(second ? 250 : 7, folder); },
-                   EncodeSpeed(7), EncodeSpeed(250)}),
-    [](const ::testing::TestParamInfo<KilledCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, KilledSave,
+                         ::testing::Values(
+                             // Both bytes of Best differ between the values, so a half-written
+                             // pair would be caught.
+                             KilledCase{"Best", BestFileName,
+                                        [](bool second, const auto& folder) { SaveBest(second ? -2 : 0x0102, folder); },
+                                        EncodeBest(0x0102), EncodeBest(-2)},
+                             KilledCase{"Speed", SpeedFileName,
+                                        [](bool second, const auto& folder) { SaveSpeed(second ? 250 : 7, folder); },
+                                        EncodeSpeed(7), EncodeSpeed(250)}),
+                         [](const ::testing::TestParamInfo<KilledCase>& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace pellamo::records

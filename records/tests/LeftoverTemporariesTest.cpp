@@ -29,7 +29,7 @@ TEST(LeftoverTemporaries, TheGamesOwnAreRemovedAtTheNextStart) {
 
     Load(folder.Path());
 
-    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{BestFileName, SpeedFileName}));
 }
 
 // Names close to the pattern but not of it, and things of other kinds that
@@ -55,8 +55,8 @@ TEST(LeftoverTemporaries, APlayersFilesStay) {
     Load(folder.Path());
 
     std::vector<std::string> expected = playersFiles;
-    expected.insert(expected.end(), {".rec.bin.pellamo-save-Folder", ".speed.bin.pellamo-save-Link00", "rec.bin",
-                                     "speed.bin", "target"});
+    expected.insert(expected.end(), {".rec.bin.pellamo-save-Folder", ".speed.bin.pellamo-save-Link00", BestFileName,
+                                     SpeedFileName, "target"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(NamesIn(folder.Path()), expected);
     EXPECT_EQ(testsupport::ReadBytes(folder / "target"), Bytes{0x02});

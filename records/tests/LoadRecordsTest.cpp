@@ -23,8 +23,9 @@ TEST(LoadRecords, FirstStartCreatesBothFilesWithTheDefaults) {
 
     EXPECT_EQ(best, 0);
     EXPECT_EQ(speed, 3);
-    EXPECT_EQ(ReadBytes(folder / "rec.bin"), (Bytes{0x00, 0x00, 0x00}));
-    EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{0x03, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / BestFileName), (Bytes{0x00, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / SpeedFileName), (Bytes{0x03, 0x00, 0x00}));
+    // The names themselves, once: every other case goes by the room's constants.
     EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
 }
 
@@ -46,10 +47,10 @@ TEST_P(LoadRecordsContents, ReadsValueBytesOverThePriorValues) {
     const ContentsCase& c = GetParam();
     TempFolder folder;
     if (c.recContents) {
-        WriteBytes(folder / "rec.bin", *c.recContents);
+        WriteBytes(folder / BestFileName, *c.recContents);
     }
     if (c.speedContents) {
-        WriteBytes(folder / "speed.bin", *c.speedContents);
+        WriteBytes(folder / SpeedFileName, *c.speedContents);
     }
     std::int16_t best = c.priorBest;
     std::uint8_t speed = c.priorSpeed;
@@ -59,8 +60,8 @@ TEST_P(LoadRecordsContents, ReadsValueBytesOverThePriorValues) {
     EXPECT_EQ(best, c.expectedBest);
     EXPECT_EQ(speed, c.expectedSpeed);
     // An existing file is only read; a missing one is created with the default.
-    EXPECT_EQ(ReadBytes(folder / "rec.bin"), c.recContents.value_or(Bytes{0x00, 0x00, 0x00}));
-    EXPECT_EQ(ReadBytes(folder / "speed.bin"), c.speedContents.value_or(Bytes{0x03, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / BestFileName), c.recContents.value_or(Bytes{0x00, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / SpeedFileName), c.speedContents.value_or(Bytes{0x03, 0x00, 0x00}));
 }
 
 const Bytes TenBytes{0x2C, 0x01, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0x99, 0x88, 0x77};
@@ -104,18 +105,18 @@ TEST(LoadRecords, LeavesExistingFilesUntouched) {
         SCOPED_TRACE(::testing::Message() << contents.size() << " bytes");
         TempFolder folder;
         const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
-        for (const char* name : {"rec.bin", "speed.bin"}) {
+        for (const char* name : {BestFileName, SpeedFileName}) {
             WriteBytes(folder / name, contents);
             ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), longAgo, 0), 0);
         }
-        const FileIdentity recBefore = IdentityOf(folder / "rec.bin");
-        const FileIdentity speedBefore = IdentityOf(folder / "speed.bin");
+        const FileIdentity recBefore = IdentityOf(folder / BestFileName);
+        const FileIdentity speedBefore = IdentityOf(folder / SpeedFileName);
 
         std::int16_t best = 0;
         std::uint8_t speed = 0;
         LoadRecords(best, speed, folder.Path());
 
-        for (const auto& [name, before] : {std::pair{"rec.bin", recBefore}, std::pair{"speed.bin", speedBefore}}) {
+        for (const auto& [name, before] : {std::pair{BestFileName, recBefore}, std::pair{SpeedFileName, speedBefore}}) {
             const FileIdentity after = IdentityOf(folder / name);
             EXPECT_EQ(after.inode, before.inode) << name;
             EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec) << name;
@@ -138,9 +139,9 @@ TEST(LoadRecords, WithoutAFolderUsesTheWorkingDirectory) {
     SaveSpeed(8);
 
     std::filesystem::current_path(previous);
-    EXPECT_EQ(ReadBytes(folder / "rec.bin"), (Bytes{0xF9, 0xFF, 0x00}));
-    EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{0x08, 0x00, 0x00}));
-    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(ReadBytes(folder / BestFileName), (Bytes{0xF9, 0xFF, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / SpeedFileName), (Bytes{0x08, 0x00, 0x00}));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{BestFileName, SpeedFileName}));
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ struct OddRecord {
 };
 
 const OddRecord OddRecords[] = {
-    {"rec.bin", {0x00, 0x00, 0x00}},
-    {"speed.bin", {0x03, 0x00, 0x00}},
+    {BestFileName, {0x00, 0x00, 0x00}},
+    {SpeedFileName, {0x03, 0x00, 0x00}},
 };
 
 class NotARegularFile : public ::testing::TestWithParam<OddFileCase> {};
@@ -78,14 +78,14 @@ TEST_P(NotARegularFile, LoadGivesTheDefaultAndPutsARecordInItsPlace) {
         EXPECT_EQ(outcome.speed, DefaultSpeed);
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / record.fileName)));
         EXPECT_EQ(ReadBytes(folder / record.fileName), record.defaultBytes);
-        EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+        EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{BestFileName, SpeedFileName}));
     }
 }
 
 TEST_P(NotARegularFile, SaveReplacesItByRename) {
     TempFolder folder;
-    GetParam().make(folder / "rec.bin");
-    GetParam().make(folder / "speed.bin");
+    GetParam().make(folder / BestFileName);
+    GetParam().make(folder / SpeedFileName);
 
     const ChildOutcome outcome = RunInChild([&](std::int16_t&, std::uint8_t&) {
         SaveBest(0x0203, folder.Path());
@@ -93,9 +93,9 @@ TEST_P(NotARegularFile, SaveReplacesItByRename) {
     });
 
     ASSERT_EQ(outcome.status, ChildStatus::Returned) << outcome.message;
-    EXPECT_EQ(ReadBytes(folder / "rec.bin"), (Bytes{0x03, 0x02, 0x00}));
-    EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{0x06, 0x00, 0x00}));
-    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(ReadBytes(folder / BestFileName), (Bytes{0x03, 0x02, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / SpeedFileName), (Bytes{0x06, 0x00, 0x00}));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{BestFileName, SpeedFileName}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NotARegularFile,

@@ -35,7 +35,7 @@ protected:
 
     ChildOutcome RunInWritableFolder(const std::function<void(std::int16_t&, std::uint8_t&)>& action) {
         std::filesystem::permissions(folder_, static_cast<std::filesystem::perms>(0777));
-        return RunUnprivileged(folder_ / "rec.bin", action);
+        return RunUnprivileged(folder_ / BestFileName, action);
     }
 
     // Writable or read-only for the child, whoever runs the test.
@@ -68,14 +68,14 @@ TEST_F(ReadOnlyFolder, FirstStartCannotCreateRecAndSaysSo) {
     SKIP_IF_UNSUPPORTED(outcome);
 
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
-    EXPECT_EQ(outcome.errorFileName, "rec.bin");
+    EXPECT_EQ(outcome.errorFileName, BestFileName);
     EXPECT_EQ(outcome.message, "ファイル rec.bin を作成できません.");
     EXPECT_TRUE(NamesIn(folder_).empty());
 }
 
 TEST_F(ReadOnlyFolder, ExistingRecordsAreRead) {
-    PutRecord("rec.bin", {0x2A, 0x01, 0x00}, false);
-    PutRecord("speed.bin", {0x07, 0x00, 0x00}, false);
+    PutRecord(BestFileName, {0x2A, 0x01, 0x00}, false);
+    PutRecord(SpeedFileName, {0x07, 0x00, 0x00}, false);
 
     const ChildOutcome outcome =
         RunReadOnly([&](std::int16_t& best, std::uint8_t& speed) { LoadRecords(best, speed, folder_); });
@@ -88,9 +88,9 @@ TEST_F(ReadOnlyFolder, ExistingRecordsAreRead) {
 
 TEST_F(ReadOnlyFolder, SaveOverwritesAWritableRecordInPlace) {
     // A long file also shows that the in-place write cuts it to 3 bytes.
-    PutRecord("rec.bin", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, true);
-    PutRecord("speed.bin", {0x03, 0x00, 0x00, 0x09}, true);
-    const ino_t recInode = InodeOf("rec.bin");
+    PutRecord(BestFileName, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}, true);
+    PutRecord(SpeedFileName, {0x03, 0x00, 0x00, 0x09}, true);
+    const ino_t recInode = InodeOf(BestFileName);
 
     const ChildOutcome outcome = RunReadOnly([&](std::int16_t&, std::uint8_t&) {
         SaveBest(-300, folder_);
@@ -99,47 +99,47 @@ TEST_F(ReadOnlyFolder, SaveOverwritesAWritableRecordInPlace) {
     SKIP_IF_UNSUPPORTED(outcome);
 
     ASSERT_EQ(outcome.status, ChildStatus::Returned) << outcome.message;
-    EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), (Bytes{0xD4, 0xFE, 0x00}));
-    EXPECT_EQ(ReadBytes(folder_ / "speed.bin"), (Bytes{0x09, 0x00, 0x00}));
-    EXPECT_EQ(InodeOf("rec.bin"), recInode);
-    EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(ReadBytes(folder_ / BestFileName), (Bytes{0xD4, 0xFE, 0x00}));
+    EXPECT_EQ(ReadBytes(folder_ / SpeedFileName), (Bytes{0x09, 0x00, 0x00}));
+    EXPECT_EQ(InodeOf(BestFileName), recInode);
+    EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{BestFileName, SpeedFileName}));
 }
 
 TEST_F(ReadOnlyFolder, SaveOfAReadOnlyRecordFailsAndKeepsTheOldOne) {
     const Bytes oldRecord{0x64, 0x00, 0x00};
-    PutRecord("rec.bin", oldRecord, false);
+    PutRecord(BestFileName, oldRecord, false);
 
     const ChildOutcome outcome = RunReadOnly([&](std::int16_t&, std::uint8_t&) { SaveBest(101, folder_); });
     SKIP_IF_UNSUPPORTED(outcome);
 
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
-    EXPECT_EQ(outcome.errorFileName, "rec.bin");
-    EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), oldRecord);
-    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"rec.bin"});
+    EXPECT_EQ(outcome.errorFileName, BestFileName);
+    EXPECT_EQ(ReadBytes(folder_ / BestFileName), oldRecord);
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{BestFileName});
 }
 
 // The folder would let a new file be renamed over the record, but the player
 // made the record read-only: it must stay as it is.
 TEST_F(ReadOnlyFolder, ReadOnlyRecordInAWritableFolderIsNotReplaced) {
     const Bytes oldRecord{0x64, 0x00, 0x00};
-    PutRecord("rec.bin", oldRecord, false);
-    const ino_t recInode = InodeOf("rec.bin");
+    PutRecord(BestFileName, oldRecord, false);
+    const ino_t recInode = InodeOf(BestFileName);
 
     const ChildOutcome outcome = RunInWritableFolder([&](std::int16_t&, std::uint8_t&) { SaveBest(101, folder_); });
     SKIP_IF_UNSUPPORTED(outcome);
 
     ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
-    EXPECT_EQ(outcome.errorFileName, "rec.bin");
-    EXPECT_EQ(ReadBytes(folder_ / "rec.bin"), oldRecord);
-    EXPECT_EQ(InodeOf("rec.bin"), recInode);
-    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"rec.bin"});
+    EXPECT_EQ(outcome.errorFileName, BestFileName);
+    EXPECT_EQ(ReadBytes(folder_ / BestFileName), oldRecord);
+    EXPECT_EQ(InodeOf(BestFileName), recInode);
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{BestFileName});
 }
 
 // A FIFO the child may write, in a folder where no file can be made: nothing
 // can replace it, and it must neither hold the child up nor be written to,
 // even with a reader waiting at its other end.
 TEST_F(ReadOnlyFolder, FifoRecordIsNeitherWaitedOnNorWritten) {
-    const std::filesystem::path fifo = folder_ / "rec.bin";
+    const std::filesystem::path fifo = folder_ / BestFileName;
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
     std::filesystem::permissions(fifo, static_cast<std::filesystem::perms>(0666));
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -158,11 +158,11 @@ TEST_F(ReadOnlyFolder, FifoRecordIsNeitherWaitedOnNorWritten) {
         SKIP_IF_UNSUPPORTED(outcome);
 
         ASSERT_EQ(outcome.status, ChildStatus::ThrewRecordFileError) << outcome.message;
-        EXPECT_EQ(outcome.errorFileName, "rec.bin");
+        EXPECT_EQ(outcome.errorFileName, BestFileName);
         char byte = 0;
         EXPECT_LE(::read(reader, &byte, 1), 0) << "the record was written into the FIFO";
         EXPECT_TRUE(std::filesystem::is_fifo(fifo));
-        EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"rec.bin"});
+        EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{BestFileName});
     }
     ::close(reader);
 }

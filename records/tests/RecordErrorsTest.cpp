@@ -51,11 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BlockedRecord,
     ::testing::Values(
         // rec.bin fails first, so speed.bin is never created.
-        BlockedCase{"LoadWithRecBlocked", "rec.bin", Load, {"rec.bin"}, RecMessage},
+        BlockedCase{"LoadWithRecBlocked", BestFileName, Load, {BestFileName}, RecMessage},
         // rec.bin is dealt with before speed.bin fails.
-        BlockedCase{"LoadWithSpeedBlocked", "speed.bin", Load, {"rec.bin", "speed.bin"}, SpeedMessage},
-        BlockedCase{"SaveBest", "rec.bin", [](const auto& f) { SaveBest(10, f); }, {"rec.bin"}, RecMessage},
-        BlockedCase{"SaveSpeed", "speed.bin", [](const auto& f) { SaveSpeed(4, f); }, {"speed.bin"}, SpeedMessage}),
+        BlockedCase{"LoadWithSpeedBlocked", SpeedFileName, Load, {BestFileName, SpeedFileName}, SpeedMessage},
+        BlockedCase{"SaveBest", BestFileName, [](const auto& f) { SaveBest(10, f); }, {BestFileName}, RecMessage},
+        BlockedCase{"SaveSpeed", SpeedFileName, [](const auto& f) { SaveSpeed(4, f); }, {SpeedFileName}, SpeedMessage}),
     [](const ::testing::TestParamInfo<BlockedCase>& info) { return info.param.label; });
 
 }  // namespace

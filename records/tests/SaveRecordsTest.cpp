@@ -38,13 +38,13 @@ TEST_P(SaveBestBytes, WritesExactlyThreeBytesOverAnyFormerFile) {
         SCOPED_TRACE(former ? std::to_string(former->size()) + " former bytes" : "no former file");
         TempFolder folder;
         if (former) {
-            WriteBytes(folder / "rec.bin", *former);
+            WriteBytes(folder / BestFileName, *former);
         }
 
         SaveBest(c.best, folder.Path());
 
-        EXPECT_EQ(ReadBytes(folder / "rec.bin"), c.expected);
-        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"rec.bin"});
+        EXPECT_EQ(ReadBytes(folder / BestFileName), c.expected);
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{BestFileName});
         std::int16_t loaded = 0x5A5A;
         std::uint8_t speed = 0;
         LoadRecords(loaded, speed, folder.Path());
@@ -67,13 +67,13 @@ TEST(SaveSpeed, WritesExactlyThreeBytesOverAnyFormerFile) {
                          << "speed " << int{value} << ", " << (former ? former->size() : 0) << " former bytes");
             TempFolder folder;
             if (former) {
-                WriteBytes(folder / "speed.bin", *former);
+                WriteBytes(folder / SpeedFileName, *former);
             }
 
             SaveSpeed(value, folder.Path());
 
-            EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{value, 0x00, 0x00}));
-            EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"speed.bin"});
+            EXPECT_EQ(ReadBytes(folder / SpeedFileName), (Bytes{value, 0x00, 0x00}));
+            EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{SpeedFileName});
         }
     }
 }
@@ -82,14 +82,14 @@ TEST(SaveRecords, EachSaveTouchesOnlyItsOwnFile) {
     TempFolder folder;
     const Bytes oldRec{0x07, 0x00, 0x00};
     const Bytes oldSpeed{0x05, 0x00, 0x00};
-    WriteBytes(folder / "rec.bin", oldRec);
-    WriteBytes(folder / "speed.bin", oldSpeed);
+    WriteBytes(folder / BestFileName, oldRec);
+    WriteBytes(folder / SpeedFileName, oldSpeed);
 
     SaveBest(8, folder.Path());
-    EXPECT_EQ(ReadBytes(folder / "speed.bin"), oldSpeed);
+    EXPECT_EQ(ReadBytes(folder / SpeedFileName), oldSpeed);
     SaveSpeed(6, folder.Path());
-    EXPECT_EQ(ReadBytes(folder / "rec.bin"), (Bytes{0x08, 0x00, 0x00}));
-    EXPECT_EQ(ReadBytes(folder / "speed.bin"), (Bytes{0x06, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / BestFileName), (Bytes{0x08, 0x00, 0x00}));
+    EXPECT_EQ(ReadBytes(folder / SpeedFileName), (Bytes{0x06, 0x00, 0x00}));
 }
 
 // Restores the process umask, which the mode cases change.
@@ -121,13 +121,13 @@ TEST_F(SaveRecordsMode, NewFilesFollowTheUmaskAndExistingFilesKeepTheirMode) {
         TempFolder folder;
         ::umask(c.umaskValue);
         if (c.existingMode) {
-            WriteBytes(folder / "rec.bin", Bytes{0x01, 0x00, 0x00});
-            ASSERT_EQ(::chmod((folder / "rec.bin").c_str(), *c.existingMode), 0);
+            WriteBytes(folder / BestFileName, Bytes{0x01, 0x00, 0x00});
+            ASSERT_EQ(::chmod((folder / BestFileName).c_str(), *c.existingMode), 0);
         }
 
         SaveBest(2, folder.Path());
 
-        EXPECT_EQ(ModeOf(folder / "rec.bin"), c.expectedMode);
+        EXPECT_EQ(ModeOf(folder / BestFileName), c.expectedMode);
     }
 }
 
@@ -140,13 +140,13 @@ TEST_F(SaveRecordsMode, ReplacementKeepsTheOwnerWhereAllowed) {
         GTEST_SKIP() << "only root may give a file to another owner";
     }
     TempFolder folder;
-    WriteBytes(folder / "rec.bin", Bytes{0x01, 0x00, 0x00});
-    ASSERT_EQ(::chown((folder / "rec.bin").c_str(), AnotherOwner, AnotherOwner), 0);
+    WriteBytes(folder / BestFileName, Bytes{0x01, 0x00, 0x00});
+    ASSERT_EQ(::chown((folder / BestFileName).c_str(), AnotherOwner, AnotherOwner), 0);
 
     SaveBest(3, folder.Path());
 
     struct stat info {};
-    ASSERT_EQ(::stat((folder / "rec.bin").c_str(), &info), 0);
+    ASSERT_EQ(::stat((folder / BestFileName).c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, AnotherOwner);
     EXPECT_EQ(info.st_gid, AnotherOwner);
 }
@@ -160,8 +160,8 @@ TEST_F(SaveRecordsMode, FirstStartFilesFollowTheUmask) {
 
     LoadRecords(best, speed, folder.Path());
 
-    EXPECT_EQ(ModeOf(folder / "rec.bin"), 0640u);
-    EXPECT_EQ(ModeOf(folder / "speed.bin"), 0640u);
+    EXPECT_EQ(ModeOf(folder / BestFileName), 0640u);
+    EXPECT_EQ(ModeOf(folder / SpeedFileName), 0640u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "records/Records.h"
 #include "records/SaveTemporaries.h"
 #include "records/tests/RecordTestFiles.h"
 
@@ -19,11 +20,11 @@ namespace {
 TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed) {
     TempFolder folder;
     std::filesystem::path name;
-    UniqueFd file = CreateSaveTemporary(folder / "rec.bin", name);
+    UniqueFd file = CreateSaveTemporary(folder / BestFileName, name);
     ASSERT_TRUE(file.IsOpen());
 
     EXPECT_EQ(name.parent_path(), folder.Path());
-    EXPECT_TRUE(IsSaveTemporaryName(name.filename().string(), "rec.bin")) << name;
+    EXPECT_TRUE(IsSaveTemporaryName(name.filename().string(), BestFileName)) << name;
     struct stat info {};
     ASSERT_EQ(::stat(name.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -36,17 +37,17 @@ TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed) {
     EXPECT_EQ(::flock(other.Get(), LOCK_EX | LOCK_NB), -1);
     EXPECT_EQ(errno, EWOULDBLOCK);
 
-    RemoveLeftoverTemporaries(folder.Path(), "rec.bin");
+    RemoveLeftoverTemporaries(folder.Path(), BestFileName);
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{name.filename().string()});
     file.Close();
-    RemoveLeftoverTemporaries(folder.Path(), "rec.bin");
+    RemoveLeftoverTemporaries(folder.Path(), BestFileName);
     EXPECT_TRUE(NamesIn(folder.Path()).empty());
 }
 
 TEST(SaveTemporary, NoneIsMadeWhereTheFolderIsMissing) {
     TempFolder folder;
     std::filesystem::path name;
-    EXPECT_FALSE(CreateSaveTemporary(folder / "gone" / "rec.bin", name).IsOpen());
+    EXPECT_FALSE(CreateSaveTemporary(folder / "gone" / BestFileName, name).IsOpen());
     EXPECT_TRUE(NamesIn(folder.Path()).empty());
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "records/InterruptedIo.h"
 #include "records/Records.h"
 #include "tests/support/Nobody.h"
 
@@ -104,10 +105,7 @@ ChildOutcome RunChildProcess(const std::filesystem::path& mustStayUnwritable,
     ::close(pipeFds[1]);
 
     WireOutcome wire{};
-    ssize_t got;
-    do {
-        got = ::read(pipeFds[0], &wire, sizeof wire);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = RetryInterrupted([&] { return ::read(pipeFds[0], &wire, sizeof wire); });
     ::close(pipeFds[0]);
     int waitStatus = 0;
     ::waitpid(child, &waitStatus, 0);

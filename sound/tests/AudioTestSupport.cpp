@@ -28,7 +28,7 @@ namespace {
 
 std::vector<std::uint8_t> ValidWave() { return EncodeMonoWave(SquareWave({50, 4410}), 44100); }
 
-void WriteFirstPad(const std::vector<std::uint8_t>& bytes) { ASSERT_TRUE(WriteBytes("1.wav", bytes)); }
+void WriteFirstPad(const std::vector<std::uint8_t>& bytes) { ASSERT_TRUE(WriteBytes(FirstPadFile, bytes)); }
 
 std::vector<std::uint8_t> NoiseBytes(std::size_t count) {
     std::vector<std::uint8_t> bytes(count);
@@ -96,7 +96,7 @@ const std::vector<BrokenFileCase>& BrokenFileCases() {
              bytes[FormatTagOffset + 1] = 0x12;
              WriteFirstPad(bytes);
          }},
-        {"DirectoryNamedLikeTheFile", [] { fs::create_directory("1.wav"); }},
+        {"DirectoryNamedLikeTheFile", [] { fs::create_directory(FirstPadFile); }},
         // Files SDL would decode, but which would play for 40 minutes or take
         // gigabytes to convert: the game refuses them before decoding.
         {"RateOfOneHertz",

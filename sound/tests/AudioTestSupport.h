@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/SoundFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace pellamo::sound::testing {
@@ -25,7 +26,10 @@ std::vector<std::int16_t> SquareWave(const TestTone& tone);
 // Writes the tone as a 44100 Hz mono WAV under fileName in the working folder.
 void WriteToneFile(const std::string& fileName, const TestTone& tone);
 
-// Ways a sound file can be unusable; each writes (or removes) "1.wav".
+// The first pad's (Up's) file, which most cases write or break.
+inline const std::string FirstPadFile = SoundFileName(0);
+
+// Ways a sound file can be unusable; each writes (or removes) FirstPadFile.
 struct BrokenFileCase {
     const char* name;
     std::function<void()> makeFile;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "sound/PadSounds.h"
 #include "sound/SoundFile.h"
 #include "sound/tests/AudioTestSupport.h"
 

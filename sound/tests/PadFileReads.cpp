@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "records/InterruptedIo.h"
 #include "tests/support/Polling.h"
 
 namespace pellamo::sound::testing {
@@ -28,8 +29,7 @@ FileReads::~FileReads() { ::close(inotify_); }
 unsigned FileReads::Count() {
     alignas(inotify_event) char buffer[16 * 1024];
     for (;;) {
-        const ssize_t got = ::read(inotify_, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = records::RetryInterrupted([&] { return ::read(inotify_, buffer, sizeof buffer); });
         if (got <= 0) break;
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);

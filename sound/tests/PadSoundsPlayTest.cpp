@@ -7,6 +7,7 @@
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"
 #include "sound/PadSounds.h"
+#include "sound/SoundFile.h"
 #include "sound/tests/AudioTestSupport.h"
 #include "sound/tests/PadFileReads.h"
 
@@ -17,10 +18,10 @@ namespace {
 // silence before the next chunk and separate sounds show as separate segments.
 constexpr TestTone PadTones[4] = {{20, 4000}, {30, 5000}, {42, 6000}, {55, 7000}};
 
-// Named here rather than through SoundFileName, so that a wrong name there shows.
+// Each pad's tone under the name the room reads, so that a pad playing
+// another's file shows as the wrong tone.
 void WriteAllPadFiles() {
-    const char* const names[4] = {"1.wav", "2.wav", "3.wav", "4.wav"};
-    for (int direction = 0; direction < 4; ++direction) WriteToneFile(names[direction], PadTones[direction]);
+    for (int direction = 0; direction < 4; ++direction) WriteToneFile(SoundFileName(direction), PadTones[direction]);
 }
 
 class EachDirection : public DiskAudioTest, public ::testing::WithParamInterface<int> {};
@@ -90,9 +91,9 @@ TEST_F(DiskAudioTest, ReadsTheFileAgainAtEachPlay) {
     PadSounds sounds;
     sounds.OpenDevice();
     sounds.Play(0);
-    std::filesystem::remove("1.wav");
+    std::filesystem::remove(FirstPadFile);
     sounds.Play(0);
-    WriteToneFile("1.wav", replacement);
+    WriteToneFile(FirstPadFile, replacement);
     sounds.Play(0);
     sounds.CloseDevice();
 

@@ -64,7 +64,7 @@ class WithEventQueue : public Base, public ::testing::WithParamInterface<QueueCa
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        WriteToneFile("1.wav", ToneFor(this->GetParam()));
+        WriteToneFile(FirstPadFile, ToneFor(this->GetParam()));
         for (const Uint32 type : this->GetParam().pushed) {
             SDL_Event event = MakeEvent(type);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();

@@ -29,11 +29,11 @@ const SilentCase SilentCases[] = {
     // Longer than the fallback tone, so waiting for the wrong one shows.
     {"WaveFile",
      [] {
-         WriteToneFile("1.wav", {50, 44100 * 2 / 5});
+         WriteToneFile(FirstPadFile, {50, 44100 * 2 / 5});
      },
      400.0},
     {"MissingFile", [] {}, FallbackToneMilliseconds},
-    {"DirectoryNamedLikeTheFile", [] { std::filesystem::create_directory("1.wav"); }, FallbackToneMilliseconds},
+    {"DirectoryNamedLikeTheFile", [] { std::filesystem::create_directory(FirstPadFile); }, FallbackToneMilliseconds},
 };
 
 class SilentPlay : public NoAudioDeviceTest, public ::testing::WithParamInterface<SilentCase> {};

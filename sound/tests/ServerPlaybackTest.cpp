@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "sound/PadSounds.h"
+#include "sound/SoundFile.h"
 #include "sound/tests/AudioTestSupport.h"
 #include "sound/tests/PadFileReads.h"
 #include "tests/support/Polling.h"

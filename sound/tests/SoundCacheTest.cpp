@@ -39,26 +39,26 @@ std::string PrintChangeCase(const ::testing::TestParamInfo<ChangeCase>& info) { 
 const ChangeCase ChangeCases[] = {
     {"Unchanged", [] {}, FirstTone, 0},
     // Rewritten in place: same inode, same size, only the time and content differ.
-    {"EditedInPlace", [] { WriteToneFile("1.wav", EditedTone); }, EditedTone, 1},
+    {"EditedInPlace", [] { WriteToneFile(FirstPadFile, EditedTone); }, EditedTone, 1},
     // As `cp -p` does: new content, the old modification time put back.
     {"EditedWithItsTimeKept",
      [] {
-         const fs::file_time_type kept = fs::last_write_time("1.wav");
-         WriteToneFile("1.wav", EditedTone);
-         fs::last_write_time("1.wav", kept);
+         const fs::file_time_type kept = fs::last_write_time(FirstPadFile);
+         WriteToneFile(FirstPadFile, EditedTone);
+         fs::last_write_time(FirstPadFile, kept);
      },
      EditedTone, 1},
     {"ReplacedByRename",
      [] {
          WriteToneFile("new.wav", EditedTone);
-         fs::rename("new.wav", "1.wav");
+         fs::rename("new.wav", FirstPadFile);
      },
      EditedTone, 1},
-    {"Deleted", [] { fs::remove("1.wav"); }, std::nullopt, 0},
+    {"Deleted", [] { fs::remove(FirstPadFile); }, std::nullopt, 0},
     {"ReplacedByDirectory",
      [] {
-         fs::remove("1.wav");
-         fs::create_directory("1.wav");
+         fs::remove(FirstPadFile);
+         fs::create_directory(FirstPadFile);
      },
      std::nullopt, 0},
 };
@@ -66,11 +66,11 @@ const ChangeCase ChangeCases[] = {
 class FileChangedBetweenPlays : public DiskAudioTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(FileChangedBetweenPlays, DecodesOnlyWhenChangedAndPlaysTheNewState) {
-    WriteToneFile("1.wav", FirstTone);
+    WriteToneFile(FirstPadFile, FirstTone);
     PadSounds sounds;
     sounds.OpenDevice();
     ASSERT_TRUE(AudioDeviceOpens());
-    FileReads decodes("1.wav");
+    FileReads decodes(FirstPadFile);
     sounds.Play(0);
     ASSERT_EQ(decodes.Count(), 1u);
 
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, FileChangedBetweenPlays, ::testing::ValuesIn(C
 // The title screen closes the device; the sounds stay decoded for the next round.
 // Reopening the disk driver starts its output afresh, so only the second play shows.
 TEST_F(DiskAudioTest, CacheOutlivesClosingTheDevice) {
-    WriteToneFile("1.wav", FirstTone);
+    WriteToneFile(FirstPadFile, FirstTone);
     PadSounds sounds;
-    FileReads decodes("1.wav");
+    FileReads decodes(FirstPadFile);
     sounds.Play(0);
     sounds.CloseDevice();
     sounds.Play(0);
@@ -111,13 +111,13 @@ TEST_F(DiskAudioTest, CacheOutlivesClosingTheDevice) {
 
 // A broken file is not decoded again at every note either, and a fix to it is heard.
 TEST_F(DiskAudioTest, BrokenFileIsDecodedOnceUntilItChanges) {
-    ASSERT_TRUE(WriteBytes("1.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 1, 2, 3}));
+    ASSERT_TRUE(WriteBytes(FirstPadFile, {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 1, 2, 3}));
     PadSounds sounds;
-    FileReads decodes("1.wav");
+    FileReads decodes(FirstPadFile);
     sounds.Play(0);
     sounds.Play(0);
     EXPECT_EQ(decodes.Count(), 1u);
-    WriteToneFile("1.wav", FirstTone);
+    WriteToneFile(FirstPadFile, FirstTone);
     sounds.Play(0);
     EXPECT_EQ(decodes.Count(), 2u);
     sounds.CloseDevice();

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "sound/PadSounds.h"
 #include "sound/SoundFile.h"
 #include "sound/tests/AudioTestSupport.h"
 #include "sound/tools/WaveWriter.h"

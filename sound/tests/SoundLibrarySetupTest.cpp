@@ -49,12 +49,11 @@ TEST_P(SoundLibrarySetup, KeepsThePlayersBufferAndNeverStartsADaemon) {
     EXPECT_EQ(Variable("PULSE_BINARY"), std::optional<std::string>("/bin/false"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, SoundLibrarySetup,
-    ::testing::Values(SetupCase{"NothingSet", nullptr, nullptr, nullptr},
-                      SetupCase{"PlayersBuffer", "60", nullptr, "60"},
-                      SetupCase{"PlayersDaemon", nullptr, "/usr/bin/pulseaudio", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, SoundLibrarySetup,
+                         ::testing::Values(SetupCase{"NothingSet", nullptr, nullptr, nullptr},
+                                           SetupCase{"PlayersBuffer", "60", nullptr, "60"},
+                                           SetupCase{"PlayersDaemon", nullptr, "/usr/bin/pulseaudio", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellamo::sound::testing

@@ -18,7 +18,7 @@ protected:
 
 TEST_P(DecodeBrokenFile, GivesNothing) {
     GetParam().makeFile();
-    EXPECT_EQ(DecodeWave(SoundFile("1.wav").ReadAll()), std::nullopt);
+    EXPECT_EQ(DecodeWave(SoundFile(FirstPadFile.c_str()).ReadAll()), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DecodeBrokenFile, ::testing::ValuesIn(BrokenFileCases()), PrintBrokenFileCase);
@@ -54,8 +54,8 @@ TEST(DecodeWave, LastsAsLongAsTheSamples) {
         std::uint32_t milliseconds;
     } cases[] = {{441, 10}, {11025, 250}, {44100 * 3, 3000}};
     for (const auto& c : cases) {
-        WriteToneFile("1.wav", {30, c.frames});
-        const auto samples = DecodeWave(SoundFile("1.wav").ReadAll());
+        WriteToneFile(FirstPadFile, {30, c.frames});
+        const auto samples = DecodeWave(SoundFile(FirstPadFile.c_str()).ReadAll());
         ASSERT_TRUE(samples.has_value()) << c.frames << " frames";
         EXPECT_EQ(samples->size(), static_cast<std::size_t>(c.frames) * MixerChannels);
         EXPECT_EQ(SamplesMilliseconds(*samples), c.milliseconds) << c.frames << " frames";

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "sound/PadSounds.h"
+#include "sound/SoundFile.h"
 #include "sound/tools/WaveWriter.h"
 
 namespace {

@@ -6,9 +6,13 @@
 
 #include <thread>
 
+#include "records/Records.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
 namespace {
 
 constexpr int Runs = 60;
@@ -25,7 +29,7 @@ protected:
         launch.stderrFile = folder_.File(("stderr-" + std::to_string(run) + ".txt").c_str());
         StartGame(launch);
         if (!WaitForGameWindow()) return "the window did not appear";
-        const std::filesystem::path speedFile = folder_.Work() / "speed.bin";
+        const std::filesystem::path speedFile = folder_.Work() / records::SpeedFileName;
         const std::optional<Bytes> before = ReadBytesIfAny(speedFile);
         X().Click(GameWindow(), CentreX(SlowerButton), CentreY(SlowerButton), Button1);
         if (!PollUntil([&] { return ReadBytesIfAny(speedFile) != before; }, LongWait))
@@ -49,7 +53,7 @@ TEST_F(CloseDuringRound, EndsWithStatusZeroEveryTime) {
     std::string first;
     for (int run = 0; run < Runs; ++run) {
         // Each run starts from the default speed, so the click always changes it.
-        std::filesystem::remove(folder_.Work() / "speed.bin");
+        std::filesystem::remove(folder_.Work() / records::SpeedFileName);
         const auto delay = run * DelayStep;
         if (const auto failure = OneRun(run, delay)) {
             ++failures;

@@ -18,6 +18,8 @@
 #include "tests/e2e/WindowManager.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 bool Has(const std::vector<std::string>& names, const std::string& name) {

@@ -16,6 +16,8 @@
 
 namespace pellamo::e2e {
 
+using namespace testsupport;
+
 std::optional<Window> WaitForErrorBox(XDriver& x, Clock::duration timeout) {
     return x.WaitForWindow(GameTitle, timeout, [&](Window candidate) {
         const Rect size = x.Geometry(candidate);

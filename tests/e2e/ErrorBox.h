@@ -16,15 +16,12 @@
 
 namespace pellamo::e2e {
 
-// The launcher, X driver and folders every test shares.
-using namespace testsupport;
-
 // Polls until a window titled "Pellamo" that is not the game window shows.
-std::optional<Window> WaitForErrorBox(XDriver& x, Clock::duration timeout);
+std::optional<Window> WaitForErrorBox(testsupport::XDriver& x, testsupport::Clock::duration timeout);
 
 // Presses Return, which goes to the box without any help, since the box takes
 // the keyboard itself, and waits until it is gone.
-bool CloseWithReturn(XDriver& x, Window box);
+bool CloseWithReturn(testsupport::XDriver& x, Window box);
 
 // Polls the game's stderr file for "Pellamo: <message>".
 bool StderrSays(const std::filesystem::path& stderrFile, const std::string& message);
@@ -33,20 +30,20 @@ bool StderrSays(const std::filesystem::path& stderrFile, const std::string& mess
 std::string CannotCreate(const std::string& fileName);
 
 // How many pixels have the stop sign's red.
-int StopRedPixels(const Screenshot& box);
+int StopRedPixels(const testsupport::Screenshot& box);
 
 // Whether the text, drawn as the box draws it (the labels' font family,
 // upright, one line), appears in the screenshot pixel for pixel, black on
 // white. The message is read from the screen, not from the game.
-bool ShowsText(const Screenshot& box, const std::string& text);
+bool ShowsText(const testsupport::Screenshot& box, const std::string& text);
 
 // Where the OK button's middle is, in the box's own coordinates.
 struct Point {
     int x = 0, y = 0;
 };
-Point OkButtonMiddle(const Rect& boxSize);
+Point OkButtonMiddle(const testsupport::Rect& boxSize);
 
-inline bool Within(const Rect& inner, const Rect& outer) {
+inline bool Within(const testsupport::Rect& inner, const testsupport::Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
 }

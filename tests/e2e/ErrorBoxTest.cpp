@@ -10,10 +10,14 @@
 #include <functional>
 #include <thread>
 
+#include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
 namespace {
 
 namespace fs = std::filesystem;
@@ -26,7 +30,7 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 class ErrorBoxTest : public GameTest {
 protected:
-    void BlockRecord() { fs::create_directory(folder_.Work() / "rec.bin"); }
+    void BlockRecord() { fs::create_directory(folder_.Work() / records::BestFileName); }
     std::string Errors() { return ReadText(folder_.File("stderr.txt")); }
 
     // The box as it shows at start-up, before the game window.
@@ -67,10 +71,10 @@ TEST_F(ErrorBoxTest, AtStartUpItShowsInTheMiddleOfTheScreenBeforeTheWindow) {
     const Rect screen = X().ScreenArea();
     EXPECT_LE(std::abs(place.x + place.width / 2 - screen.width / 2), 1) << place.x << " wide " << place.width;
     EXPECT_LE(std::abs(place.y + place.height / 2 - screen.height / 2), 1) << place.y << " high " << place.height;
-    ExpectStopSignAndText(*box, CannotCreate("rec.bin"));
+    ExpectStopSignAndText(*box, CannotCreate(records::BestFileName));
     ASSERT_TRUE(CloseWithReturn(X(), *box));
     ExpectDesignStateWindow();
-    EXPECT_EQ(Occurrences(Errors(), "Pellamo: " + CannotCreate("rec.bin") + "\n"), 1) << Errors();
+    EXPECT_EQ(Occurrences(Errors(), "Pellamo: " + CannotCreate(records::BestFileName) + "\n"), 1) << Errors();
 }
 
 struct CloseCase {
@@ -124,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileTheBoxIsUp, ::testing::Values(SIGTE
 TEST_F(ErrorBoxTest, DuringPlayItShowsOverTheGameWindowWhichTakesNoInput) {
     const std::vector<std::uint8_t> bestMinusOne{0xFF, 0xFF, 0x00};
     {
-        std::ofstream(folder_.Work() / "rec.bin", std::ios::binary)
+        std::ofstream(folder_.Work() / records::BestFileName, std::ios::binary)
             .write(reinterpret_cast<const char*>(bestMinusOne.data()), 3);
     }
     StartGame();
     ASSERT_TRUE(WaitForGameWindow());
-    fs::remove(folder_.Work() / "rec.bin");
+    fs::remove(folder_.Work() / records::BestFileName);
     BlockRecord();
 
     Watcher().TakeNotes();
@@ -146,7 +150,7 @@ TEST_F(ErrorBoxTest, DuringPlayItShowsOverTheGameWindowWhichTakesNoInput) {
     const Rect boxPlace = X().OnScreen(*box), gamePlace = X().OnScreen(GameWindow());
     EXPECT_LE(std::abs((boxPlace.x + boxPlace.width / 2) - (gamePlace.x + gamePlace.width / 2)), 1);
     EXPECT_LE(std::abs((boxPlace.y + boxPlace.height / 2) - (gamePlace.y + gamePlace.height / 2)), 1);
-    ExpectStopSignAndText(*box, CannotCreate("rec.bin"));
+    ExpectStopSignAndText(*box, CannotCreate(records::BestFileName));
 
     // Return on the game window would start a round; while the box is up it
     // does nothing, and the box stays.

@@ -1,9 +1,12 @@
 // The first start in an empty folder: record files created, title screen drawn.
 #include <gtest/gtest.h>
 
+#include "records/Records.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -14,9 +17,10 @@ TEST_F(GameTest, FirstStartInAnEmptyFolderCreatesBothRecordsAndShowsTheTitleScre
 
     const Bytes noBest = {0, 0, 0};
     const Bytes defaultSpeed = {3, 0, 0};
-    EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(folder_.Work() / "rec.bin") == noBest; }, LongWait))
+    EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(folder_.Work() / records::BestFileName) == noBest; }, LongWait))
         << "rec.bin should be created as 00 00 00";
-    EXPECT_TRUE(PollUntil([&] { return ReadBytesIfAny(folder_.Work() / "speed.bin") == defaultSpeed; }, LongWait))
+    EXPECT_TRUE(
+        PollUntil([&] { return ReadBytesIfAny(folder_.Work() / records::SpeedFileName) == defaultSpeed; }, LongWait))
         << "speed.bin should be created as 03 00 00";
     EXPECT_EQ(Title(), GameTitle);
 

@@ -5,6 +5,8 @@
 #include <sstream>
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 // A sanitized game reports leaks through its exit status; the libraries' own

@@ -20,7 +20,6 @@
 namespace pellamo::e2e {
 
 // The launcher, X driver and folders every test shares.
-using namespace testsupport;
 
 class GameTest : public ::testing::Test {
 protected:
@@ -29,12 +28,12 @@ protected:
 
     // What every start of the game gets: this test's display, runtime folder and
     // working folder, silent audio unless the test asks for another driver.
-    GameLaunch LaunchSettings(const std::map<std::string, std::string>& environment = {}) const;
-    GameProcess& StartGame(const std::map<std::string, std::string>& environment = {});
-    GameProcess& StartGame(const GameLaunch& launch);
+    testsupport::GameLaunch LaunchSettings(const std::map<std::string, std::string>& environment = {}) const;
+    testsupport::GameProcess& StartGame(const std::map<std::string, std::string>& environment = {});
+    testsupport::GameProcess& StartGame(const testsupport::GameLaunch& launch);
     // Starts the game on SDL's disk audio driver, which writes all it plays to
     // AudioFile() as raw samples (see DiskAudio.h), a little ahead of real time.
-    GameProcess& StartGameWritingAudio();
+    testsupport::GameProcess& StartGameWritingAudio();
     std::filesystem::path AudioFile() const { return folder_.File("audio.raw"); }
 
     enum class TitlePads { Shown, NotRequired };
@@ -43,17 +42,17 @@ protected:
     // keyboard. Fails the test (and returns false) when it does not appear.
     bool WaitForGameWindow(TitlePads pads = TitlePads::Shown);
     std::string Title() { return X().Title(window_); }
-    bool WaitForTitle(const std::string& wanted) { return X().WaitForTitle(window_, wanted, LongWait); }
+    bool WaitForTitle(const std::string& wanted) { return X().WaitForTitle(window_, wanted, testsupport::LongWait); }
 
-    XDriver& X() { return *x_; }
+    testsupport::XDriver& X() { return *x_; }
     PadWatcher& Watcher() { return *watcher_; }
     Player& ThePlayer() { return *player_; }
     Window GameWindow() const { return window_; }
 
-    GameFolder folder_;
-    std::unique_ptr<XvfbSession> xvfb_;
-    std::unique_ptr<XDriver> x_;
-    std::unique_ptr<GameProcess> game_;
+    testsupport::GameFolder folder_;
+    std::unique_ptr<testsupport::XvfbSession> xvfb_;
+    std::unique_ptr<testsupport::XDriver> x_;
+    std::unique_ptr<testsupport::GameProcess> game_;
 
 private:
     Window window_ = 0;
@@ -62,6 +61,6 @@ private:
 };
 
 // Text for a failure message: the notes as "Up Left ...".
-std::string Describe(const std::vector<Direction>& notes);
+std::string Describe(const std::vector<testsupport::Direction>& notes);
 
 }  // namespace pellamo::e2e

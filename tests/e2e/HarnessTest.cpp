@@ -15,6 +15,8 @@
 #include "tests/support/XvfbSession.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 // A stand-in program: one window that paints pads and reports input.

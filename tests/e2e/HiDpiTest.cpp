@@ -13,15 +13,18 @@
 #include <tuple>
 #include <vector>
 
+#include "records/Records.h"
 #include "tests/e2e/GameFixture.h"
 #include "window/toolkit/LabelFont.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 // Room for the window at scale 3 (435 x 435), not at 4.
 constexpr int ScreenWidth = 640, ScreenHeight = 480;
-constexpr Rgb FramePurple = {94, 41, 228};
+using art::tools::FramePurple;
 constexpr Rect SlowerLabel = {SlowerButton.x, SlowerButton.y, 0, 0};  // "△", Label6
 constexpr Rect FasterLabel = {FasterButton.x, FasterButton.y, 0, 0};  // "▽", Label7
 constexpr Rect BestLabelArea = BestWordLabel;                         // "Best:", Label4, with room around its text
@@ -103,7 +106,7 @@ protected:
     }
 
     // The fastest tempo, so that rounds play back quickly.
-    void StartFast() { std::ofstream(folder_.Work() / "speed.bin", std::ios::binary).write("\0\0\0", 3); }
+    void StartFast() { std::ofstream(folder_.Work() / records::SpeedFileName, std::ios::binary).write("\0\0\0", 3); }
 
     // Starts the game on this desktop and waits for its window, painted, at
     // 145 x scale; false (and a failure) when it does not come.
@@ -277,7 +280,7 @@ TEST_P(ScaledGame, PressesLandRightAtTheEdgesOfWhatIsDrawn) {
     StartFast();
     ASSERT_TRUE(StartScaled(Desktop()));
     const int s = scale_;
-    const auto speedFile = folder_.Work() / "speed.bin";
+    const auto speedFile = folder_.Work() / records::SpeedFileName;
     const auto speedIs = [&](int speed) {
         const std::vector<std::uint8_t> wanted = {static_cast<std::uint8_t>(speed), 0, 0};
         return PollUntil([&] { return ReadBytes(speedFile) == wanted; }, ShortWait);
@@ -311,8 +314,13 @@ TEST_P(ScaledGame, PressesLandRightAtTheEdgesOfWhatIsDrawn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaledGame, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "x" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledGame, ::testing::Values(1, 2, 3), [](const auto& info) {
+    // Appended rather than "x" + ..., which GCC 12 wrongly flags
+    // with -Wrestrict in an optimised build.
+    std::string name = "x";
+    name += std::to_string(info.param);
+    return name;
+});
 
 // At 192 dpi a whole round is won with the mouse, and the next with the keys.
 TEST_F(HiDpiTest, AtTwiceTheDensityRoundsAreWonByMouseAndByKeys) {

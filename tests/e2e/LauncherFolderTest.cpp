@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,7 +85,7 @@ TEST_F(LauncherFolder, ARelativeDataHomeIsIgnored) {
     ASSERT_TRUE(WaitForGameWindow()) << "stderr:\n" << ReadText(StderrFile());
     const fs::path gameFolder = home / ".local/share/pellamo";
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(game_->Pid()) + "/cwd"), gameFolder);
-    EXPECT_TRUE(fs::is_regular_file(gameFolder / "rec.bin"));
+    EXPECT_TRUE(fs::is_regular_file(gameFolder / records::BestFileName));
     EXPECT_FALSE(fs::exists(folder_.Work() / "relative")) << "XDG_DATA_HOME was taken from the working folder";
 }
 

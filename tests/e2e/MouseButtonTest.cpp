@@ -4,6 +4,9 @@
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
 namespace {
 
 // Long enough for a started round's first note or an answer's light to show.

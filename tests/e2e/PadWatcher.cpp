@@ -5,6 +5,8 @@
 #include <vector>
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 PadLook LookOf(const Screenshot& screenshot, Direction direction) {

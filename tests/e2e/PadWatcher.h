@@ -15,9 +15,6 @@
 
 namespace pellamo::e2e {
 
-// The launcher, X driver and folders every test shares.
-using namespace testsupport;
-
 // Missing: no frame there, the pad is not drawn. Other: a colour in between,
 // as while a frame is half drawn.
 enum class PadLook { Resting, Lit, Missing, Other };
@@ -27,15 +24,17 @@ struct PadFrame {
     std::array<PadLook, 4> pads{};
     StatusText status = StatusText::Blank;
 
-    bool Lit(Direction direction) const { return pads[static_cast<std::size_t>(Index(direction))] == PadLook::Lit; }
+    bool Lit(testsupport::Direction direction) const {
+        return pads[static_cast<std::size_t>(testsupport::Index(direction))] == PadLook::Lit;
+    }
     bool AllResting() const;
 };
 
 // From a screenshot that holds the four probe strips and the status area.
-PadFrame ReadFrame(const Screenshot& screenshot);
+PadFrame ReadFrame(const testsupport::Screenshot& screenshot);
 
 struct Playback {
-    std::vector<Direction> notes;
+    std::vector<testsupport::Direction> notes;
     // Whether the end was seen (PLAY showing, or the asked number of notes played)
     // before the timeout; notes holds what was seen either way.
     bool finished = false;
@@ -44,7 +43,7 @@ struct Playback {
 class PadWatcher {
 public:
     // `scale`: the window is drawn that many times its design size.
-    PadWatcher(XDriver& driver, Window window, int scale = 1);
+    PadWatcher(testsupport::XDriver& driver, Window window, int scale = 1);
     int Scale() const { return scale_; }
 
     // One look at the window; rest-to-lit changes since the last look are notes.
@@ -52,26 +51,26 @@ public:
     // the CPU to the game and its audio thread.
     PadFrame Sample();
     // Notes since the last look that are not yet taken by one of the readers below.
-    std::vector<Direction> TakeNotes();
+    std::vector<testsupport::Direction> TakeNotes();
 
     // Collects notes until the status reads PLAY with every pad at rest.
-    Playback ReadPlayback(Clock::duration timeout);
+    Playback ReadPlayback(testsupport::Clock::duration timeout);
     // For a screen without status text: collects until `count` notes have played
     // and every pad is back at rest.
-    Playback ReadNotes(std::size_t count, Clock::duration timeout);
+    Playback ReadNotes(std::size_t count, testsupport::Clock::duration timeout);
     // Every note that lights during the whole span, for proving nothing happens.
-    std::vector<Direction> NotesDuring(Clock::duration span);
-    bool WaitUntil(const std::function<bool(const PadFrame&)>& condition, Clock::duration timeout);
+    std::vector<testsupport::Direction> NotesDuring(testsupport::Clock::duration span);
+    bool WaitUntil(const std::function<bool(const PadFrame&)>& condition, testsupport::Clock::duration timeout);
 
 private:
     // The design area, read from the scaled window one pixel per design pixel.
-    Screenshot CaptureDesign(const Rect& area);
+    testsupport::Screenshot CaptureDesign(const testsupport::Rect& area);
 
-    XDriver& driver_;
+    testsupport::XDriver& driver_;
     Window window_;
     int scale_;
     std::array<bool, 4> litBefore_{};
-    std::vector<Direction> pending_;
+    std::vector<testsupport::Direction> pending_;
 };
 
 }  // namespace pellamo::e2e

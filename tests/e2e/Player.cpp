@@ -2,6 +2,8 @@
 
 namespace pellamo::e2e {
 
+using namespace testsupport;
+
 Player::Player(XDriver& driver, Window window, PadWatcher& watcher)
     : driver_(driver), window_(window), watcher_(watcher) {}
 

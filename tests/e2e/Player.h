@@ -12,29 +12,26 @@
 
 namespace pellamo::e2e {
 
-// The launcher, X driver and folders every test shares.
-using namespace testsupport;
-
 enum class Hand { Keys, Clicks };
 
 class Player {
 public:
-    Player(XDriver& driver, Window window, PadWatcher& watcher);
+    Player(testsupport::XDriver& driver, Window window, PadWatcher& watcher);
 
     void StartWithKey(unsigned long keysym);
     void StartWithClick();
     // Answers one pad and waits until it has lit and gone back to rest, since the
     // game ignores an answer while the previous one is still lit. False when the
     // pad never lit.
-    bool Answer(Direction direction, Hand hand);
+    bool Answer(testsupport::Direction direction, Hand hand);
     // Answers each in turn; false at the first that did not light.
-    bool AnswerAll(const std::vector<Direction>& directions, Hand hand);
+    bool AnswerAll(const std::vector<testsupport::Direction>& directions, Hand hand);
     // A whole round from the title screen: Return, read the notes, answer them all.
     // Returns the notes that were played; empty when the round did not go as expected.
-    std::vector<Direction> WinRound(Hand hand);
+    std::vector<testsupport::Direction> WinRound(Hand hand);
 
 private:
-    XDriver& driver_;
+    testsupport::XDriver& driver_;
     Window window_;
     PadWatcher& watcher_;
 };

@@ -9,6 +9,8 @@
 #include <cstring>
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 // Whether the user (this process's own when none is given) can create a file

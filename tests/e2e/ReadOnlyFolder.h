@@ -12,9 +12,6 @@
 
 namespace pellamo::e2e {
 
-// The launcher, X driver and folders every test shares.
-using namespace testsupport;
-
 class ReadOnlyFolder {
 public:
     // folder must exist and be empty; runtimeFolder is the game's XDG_RUNTIME_DIR,
@@ -28,7 +25,7 @@ public:
     // Which way was taken, or why none worked.
     const std::string& Description() const { return description_; }
     // Runs the game as the user this way needs.
-    void Adjust(GameLaunch& launch) const;
+    void Adjust(testsupport::GameLaunch& launch) const;
 
 private:
     bool TryReadOnlyMount();
@@ -39,7 +36,7 @@ private:
     std::filesystem::path runtimeFolder_;
     bool mounted_ = false;
     // Set when the game must run as nobody.
-    std::optional<UserIds> nobody_;
+    std::optional<testsupport::UserIds> nobody_;
     bool ready_ = false;
     std::string description_;
 };

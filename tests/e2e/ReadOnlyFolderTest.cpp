@@ -2,11 +2,15 @@
 // says so in a box and on stderr, then plays on.
 #include <gtest/gtest.h>
 
+#include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"
 #include "tests/e2e/GameFixture.h"
 #include "tests/e2e/ReadOnlyFolder.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
 namespace {
 
 // Answers with a key until the pad lights: with blank labels nothing shows when
@@ -32,7 +36,7 @@ TEST_F(GameTest, ReadOnlyFolderShowsTheErrorThenThePlayableWindow) {
     const Rect boxSize = X().Geometry(*box);
     EXPECT_FALSE(boxSize.width == WindowSize && boxSize.height == WindowSize)
         << "the game window showed before the error box was closed";
-    EXPECT_TRUE(StderrSays(folder_.File("stderr.txt"), CannotCreate("rec.bin")))
+    EXPECT_TRUE(StderrSays(folder_.File("stderr.txt"), CannotCreate(records::BestFileName)))
         << "stderr: " << ReadText(folder_.File("stderr.txt"));
     EXPECT_TRUE(CloseWithReturn(X(), *box)) << "Return did not close the box";
 

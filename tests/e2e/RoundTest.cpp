@@ -3,9 +3,12 @@
 
 #include <sys/stat.h>
 
+#include "records/Records.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -22,7 +25,7 @@ Direction AnyOtherThan(Direction direction) { return direction == Direction::Up 
 TEST_F(GameTest, WinsLevelZeroByKeysThenLevelOneByClicksAndRecordsTheNewBest) {
     StartGame();
     ASSERT_TRUE(WaitForGameWindow());
-    const auto record = folder_.Work() / "rec.bin";
+    const auto record = folder_.Work() / records::BestFileName;
     ASSERT_TRUE(PollUntil([&] { return ReadBytesIfAny(record) == Bytes{0, 0, 0}; }, LongWait));
     const long long createdAt = ModifiedAt(record);
 

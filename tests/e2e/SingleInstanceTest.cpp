@@ -5,6 +5,8 @@
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
 namespace {
 
 TEST_F(GameTest, ASecondCopyLeavesQuietlyAndANewOneStartsOnceTheFirstHasClosed) {

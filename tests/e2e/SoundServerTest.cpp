@@ -20,6 +20,10 @@
 #include "tests/support/SoundServer.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr double ShortToneSeconds = 0.15;

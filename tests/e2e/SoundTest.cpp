@@ -17,6 +17,10 @@
 #include "tests/e2e/WavFile.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
 namespace {
 
 // At speed 3, Timer2 (lit after the sound) plus Timer1 (rest before the next note).

@@ -1,9 +1,13 @@
 // The speed buttons on the title screen and what they write to speed.bin.
 #include <gtest/gtest.h>
 
+#include "records/Records.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::e2e {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -21,7 +25,7 @@ struct SpeedClick {
 
 class SpeedButtonTest : public GameTest {
 protected:
-    std::filesystem::path SpeedFile() const { return folder_.Work() / "speed.bin"; }
+    std::filesystem::path SpeedFile() const { return folder_.Work() / records::SpeedFileName; }
 
     // Clicks, then waits for the file to hold the speed: polled when it should
     // change, watched for a while when it should stay.

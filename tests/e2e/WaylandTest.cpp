@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "records/Records.h"
 #include "tests/e2e/WestonSession.h"
 #include "tests/support/Colour.h"
 #include "tests/support/GameFolder.h"
@@ -123,8 +124,8 @@ TEST_F(WaylandTest, TheWindowShowsAndTheRecordsAreMade) {
     ASSERT_NO_FATAL_FAILURE(StartWeston());
     StartGame();
     ASSERT_TRUE(WaitForTitleScreen()) << ReadText(folder_.File("stderr.txt"));
-    EXPECT_TRUE(PollUntil([&] { return std::filesystem::exists(folder_.Work() / "rec.bin"); }, ShortWait));
-    EXPECT_TRUE(std::filesystem::exists(folder_.Work() / "speed.bin"));
+    EXPECT_TRUE(PollUntil([&] { return std::filesystem::exists(folder_.Work() / records::BestFileName); }, ShortWait));
+    EXPECT_TRUE(std::filesystem::exists(folder_.Work() / records::SpeedFileName));
     EXPECT_FALSE(game_->HasExited());
 }
 
@@ -132,7 +133,7 @@ TEST_F(WaylandTest, TheWindowShowsAndTheRecordsAreMade) {
 // window shows; Return closes the box and the game goes on.
 TEST_F(WaylandTest, TheErrorBoxShowsAndReturnClosesIt) {
     ASSERT_NO_FATAL_FAILURE(StartWeston());
-    std::filesystem::create_directory(folder_.Work() / "speed.bin");
+    std::filesystem::create_directory(folder_.Work() / records::SpeedFileName);
     StartGame();
     ASSERT_TRUE(PollUntil([&] { return CountOnScreen(IsStopRed) > 200; }, LongWait))
         << ReadText(folder_.File("stderr.txt"));

@@ -17,6 +17,7 @@
 namespace pellamo::e2e {
 
 using namespace testsupport;
+using namespace std::chrono_literals;
 namespace {
 
 // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root.

@@ -16,6 +16,8 @@
 #include "tests/hardening/HardeningFixture.h"
 
 namespace pellamo::hardening {
+
+using namespace testsupport;
 namespace {
 
 using namespace e2e;

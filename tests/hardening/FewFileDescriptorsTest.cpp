@@ -10,6 +10,8 @@
 #include "window/toolkit/LabelFont.h"
 
 namespace pellamo::hardening {
+
+using namespace testsupport;
 namespace {
 
 struct FewDescriptorsCase {

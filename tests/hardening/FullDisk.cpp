@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/InterruptedIo.h"
+
 namespace pellamo::hardening {
 namespace {
 
@@ -20,8 +22,7 @@ constexpr const char* FillerPrefix = "filler-";
 bool WriteUntilFull(int fd, std::size_t size) {
     static const std::array<char, 4096> zeros{};
     for (;;) {
-        const ssize_t wrote = ::write(fd, zeros.data(), size);
-        if (wrote < 0 && errno == EINTR) continue;
+        const ssize_t wrote = records::RetryInterrupted([&] { return ::write(fd, zeros.data(), size); });
         if (wrote < 0) return errno == ENOSPC;
         // A short write means the last page is used up; the next one says so.
     }

@@ -7,12 +7,15 @@
 #include <functional>
 #include <memory>
 
+#include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"
 #include "tests/hardening/FullDisk.h"
 #include "tests/hardening/HardeningFixture.h"
 #include "tests/hardening/RecordBytes.h"
 
 namespace pellamo::hardening {
+
+using namespace testsupport;
 namespace {
 
 using namespace e2e;
@@ -59,7 +62,8 @@ TEST_F(FullDiskGame, ExistingRecordsAreRewrittenInPlaceWithoutAnError) {
     EXPECT_EQ(ReadText(StderrFile()).find("Pellamo:"), std::string::npos) << ReadText(StderrFile());
     ExpectTheNextRoundPlays(3);
     // A save that fell back to writing in place removes its temporary file.
-    EXPECT_EQ(NamesIn(folder_.Work(), NotFiller()), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(NamesIn(folder_.Work(), NotFiller()),
+              (std::vector<std::string>{records::BestFileName, records::SpeedFileName}));
 }
 
 TEST_F(FullDiskGame, RecordsRemovedDuringPlayCannotBeMadeAgainAndTheBoxSaysSo) {
@@ -74,14 +78,14 @@ TEST_F(FullDiskGame, RecordsRemovedDuringPlayCannotBeMadeAgainAndTheBoxSaysSo) {
     ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << Title();
     const auto bestBox = WaitForErrorBox(X(), LongWait);
     ASSERT_TRUE(bestBox) << "no error box for the failed save of rec.bin";
-    EXPECT_TRUE(StderrSays(StderrFile(), CannotCreate("rec.bin"))) << ReadText(StderrFile());
+    EXPECT_TRUE(StderrSays(StderrFile(), CannotCreate(records::BestFileName))) << ReadText(StderrFile());
     ASSERT_TRUE(CloseWithReturn(X(), *bestBox)) << "Return did not close the box";
 
     X().Focus(GameWindow(), 2, 2);
     ClickSlower();
     const auto speedBox = WaitForErrorBox(X(), LongWait);
     ASSERT_TRUE(speedBox) << "no error box for the failed save of speed.bin";
-    EXPECT_TRUE(StderrSays(StderrFile(), CannotCreate("speed.bin"))) << ReadText(StderrFile());
+    EXPECT_TRUE(StderrSays(StderrFile(), CannotCreate(records::SpeedFileName))) << ReadText(StderrFile());
     ASSERT_TRUE(CloseWithReturn(X(), *speedBox)) << "Return did not close the box";
 
     EXPECT_FALSE(game_->HasExited());

@@ -2,6 +2,8 @@
 
 namespace pellamo::hardening {
 
+using namespace testsupport;
+
 using namespace e2e;
 
 void HardeningGameTest::ExpectTheNextRoundPlays(std::size_t notes) {

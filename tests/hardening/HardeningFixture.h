@@ -4,17 +4,15 @@
 
 #include <filesystem>
 
+#include "records/Records.h"
 #include "tests/e2e/GameFixture.h"
 
 namespace pellamo::hardening {
 
-// The launcher, X driver and folders every test shares.
-using namespace testsupport;
-
 class HardeningGameTest : public e2e::GameTest {
 protected:
-    std::filesystem::path RecFile() const { return folder_.Work() / "rec.bin"; }
-    std::filesystem::path SpeedFile() const { return folder_.Work() / "speed.bin"; }
+    std::filesystem::path RecFile() const { return folder_.Work() / records::BestFileName; }
+    std::filesystem::path SpeedFile() const { return folder_.Work() / records::SpeedFileName; }
     std::filesystem::path StderrFile() const { return folder_.File("stderr.txt"); }
 
     // Gives the game window the keyboard back (an error box may have had it),

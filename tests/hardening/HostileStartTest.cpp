@@ -18,11 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "records/Records.h"
 #include "tests/hardening/HardeningFixture.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/LaunchAs.h"
 
 namespace pellamo::hardening {
+
+using namespace testsupport;
 namespace {
 
 using namespace e2e;
@@ -31,7 +34,7 @@ using HostileStart = HardeningGameTest;
 
 // Before the fix the game waited in open() for a writer, with no window.
 TEST_F(HostileStart, AFifoRecordIsReplacedByTheDefaultAndTheWindowOpens) {
-    for (const char* name : {"rec.bin", "speed.bin"}) {
+    for (const char* name : {records::BestFileName, records::SpeedFileName}) {
         ASSERT_EQ(::mkfifo((folder_.Work() / name).c_str(), 0600), 0) << name;
     }
     StartGame();

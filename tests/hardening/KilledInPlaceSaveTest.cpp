@@ -95,7 +95,7 @@ TEST(KilledInPlaceSave, BothRecordsStayWholeWithTheOldOrTheNewValue) {
     if (!result.skipped.empty()) GTEST_SKIP() << result.skipped;
     ASSERT_EQ(result.failure, "");
 
-    EXPECT_EQ(testsupport::NamesIn(folder), (std::vector<std::string>{"rec.bin", "speed.bin"}));
+    EXPECT_EQ(testsupport::NamesIn(folder), (std::vector<std::string>{records::BestFileName, records::SpeedFileName}));
     // Without kills inside a save the loop would prove nothing.
     EXPECT_GT(result.killedInsideSave, result.iterations / 4) << "of " << result.iterations << " kills";
     RecordProperty("Iterations", result.iterations);

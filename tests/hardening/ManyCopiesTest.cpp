@@ -12,6 +12,9 @@
 #include "tests/hardening/HardeningFixture.h"
 
 namespace pellamo::hardening {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
 namespace {
 
 using namespace e2e;

@@ -9,12 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"
 #include "tests/hardening/HardeningFixture.h"
 #include "tests/hardening/RecordBytes.h"
 #include "tests/support/LaunchAs.h"
 
 namespace pellamo::hardening {
+
+using namespace testsupport;
 namespace {
 
 using namespace e2e;
@@ -51,7 +54,7 @@ TEST_F(ReadOnlyRecordGame, ABeatenBestLeavesTheReadOnlyRecordAsItIs) {
     EXPECT_EQ(DescribeFile(SpeedFile()), "03 00 00");
 
     ASSERT_TRUE(box) << "no error box for the save that could not be made";
-    EXPECT_TRUE(StderrSays(StderrFile(), CannotCreate("rec.bin")));
+    EXPECT_TRUE(StderrSays(StderrFile(), CannotCreate(records::BestFileName)));
     ASSERT_TRUE(CloseWithReturn(X(), *box)) << "Return did not close the box";
     ExpectTheNextRoundPlays(3);
 }

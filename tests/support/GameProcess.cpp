@@ -19,6 +19,8 @@
 extern char** environ;
 
 namespace pellamo::testsupport {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Variables that would let the test runner's own session leak into the game.

@@ -7,13 +7,12 @@
 
 namespace pellamo::testsupport {
 
-using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Generous limits: they only decide when to give up, never what passes.
-inline constexpr auto ShortWait = 3s;
-inline constexpr auto LongWait = 10s;
-inline constexpr auto PollInterval = 4ms;
+inline constexpr auto ShortWait = std::chrono::seconds(3);
+inline constexpr auto LongWait = std::chrono::seconds(10);
+inline constexpr auto PollInterval = std::chrono::milliseconds(4);
 
 // Calls condition() until it returns true or the timeout has passed; true when it held.
 template <typename Condition>

@@ -12,6 +12,9 @@
 #include "tests/support/Polling.h"
 
 namespace pellamo::testsupport {
+
+using namespace std::chrono_literals;
+
 namespace {
 
 // Starting three daemons on a busy machine can take a few seconds.

@@ -14,6 +14,8 @@
 #include "tests/support/Polling.h"
 
 namespace pellamo::testsupport {
+
+using namespace std::chrono_literals;
 namespace {
 
 // A window can vanish between listing and asking about it (the game closing, the

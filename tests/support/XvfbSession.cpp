@@ -12,9 +12,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "records/InterruptedIo.h"
 #include "tests/support/Polling.h"
 
 namespace pellamo::testsupport {
+
+using namespace std::chrono_literals;
 namespace {
 
 // Reads the display number Xvfb writes to -displayfd once it is listening.
@@ -29,8 +32,7 @@ std::string ReadDisplayNumber(int fd, Clock::duration timeout) {
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char buffer[32];
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = records::RetryInterrupted([&] { return ::read(fd, buffer, sizeof buffer); });
         if (got <= 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
     }
