@@ -3,9 +3,9 @@
 // the counters, so each dump holds exactly one call. bench/run.sh runs this
 // under `valgrind --tool=callgrind` and reads the dumps; run natively it only
 // plays the same rounds, which the smoke test uses to prove it still works.
-#include <valgrind/callgrind.h>
-
 #include <cstdio>
+
+#include <valgrind/callgrind.h>
 
 #include "game/testing/NullHost.h"
 

@@ -5,14 +5,13 @@
 // `valgrind --tool=callgrind` each loop is one labelled dump of the counters
 // ("repaint" and "flip+repaint"); natively it prints the wall time of each.
 // SDL's offscreen driver is used unless SDL_VIDEODRIVER names another.
-#include <valgrind/callgrind.h>
-
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+
+#include <SDL.h>
+#include <valgrind/callgrind.h>
 
 #include "window/toolkit/Application.h"
 #include "window/toolkit/Form.h"

@@ -8,7 +8,6 @@
 //   round_end  Timer3 after the last answer and Timer4: the title screen
 //   bench_round_timers --speed 0 --rounds 20 [--sounds DIR] [--samples FILE]
 // FILE gets one line per firing: the lateness in ms and the kind.
-#include <SDL.h>
 #include <stdlib.h>
 
 #include <array>
@@ -22,6 +21,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "bench/TimerBench.h"
 #include "game/GameState.h"

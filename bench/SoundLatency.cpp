@@ -5,7 +5,6 @@
 // which runs on SDL's audio thread right after the room's callback has filled it.
 //   bench_sound_latency --sounds DIR --plays N
 // Run with SDL_AUDIODRIVER=dummy (or disk): both pace the buffers in real time.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +13,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "bench/Args.h"
 #include "bench/Stats.h"

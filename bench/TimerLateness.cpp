@@ -9,13 +9,13 @@
 //   bench_timer_lateness --speed 0 --firings 200 [--samples FILE]
 // FILE gets one line per firing: the lateness, the lateness less the wait, and
 // the timer's interval.
-#include <SDL.h>
-
 #include <array>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <vector>
+
+#include <SDL.h>
 
 #include "bench/TimerBench.h"
 #include "game/Tempo.h"

@@ -1,10 +1,10 @@
 #include "sound/AudioDevice.h"
 
-#include <SDL.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+
+#include <SDL.h>
 
 #include "sound/MixerFormat.h"
 #include "sound/PlaybackCursor.h"

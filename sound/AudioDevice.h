@@ -8,12 +8,12 @@
 // and a stalled server holds that thread, never the game.
 #pragma once
 
-#include <SDL_stdinc.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <SDL_stdinc.h>
 
 struct SDL_Thread;
 

@@ -1,9 +1,9 @@
 #include "sound/PadSounds.h"
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <SDL.h>
 
 #include "sound/AudioDevice.h"
 #include "sound/SoundCache.h"

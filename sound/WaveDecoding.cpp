@@ -1,11 +1,11 @@
 #include "sound/WaveDecoding.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include <SDL.h>
 
 #include "sound/MixerFormat.h"
 #include "sound/WaveShape.h"

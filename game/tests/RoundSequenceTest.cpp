@@ -2,12 +2,12 @@
 // from the time of day at each round start, as the window does, a sequence
 // that merely repeats the last round's (and adds a note) would show here:
 // the recording host's fixed walk round the pads cannot tell the difference.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/Round.h"
 #include "game/RoundRandom.h"

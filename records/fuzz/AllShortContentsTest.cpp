@@ -2,8 +2,6 @@
 // bytes give: file byte 0 is the low byte, byte 1 (for Best) the high byte,
 // a byte the file lacks keeps the prior value's, and nothing from byte 2 on
 // counts. Lengths 0 to 2 are tried whole; 3 and 4 bytes by a regular sample.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "records/UniqueFd.h"

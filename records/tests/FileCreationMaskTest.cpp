@@ -1,11 +1,11 @@
 // The umask is read from /proc/self/status, never by setting it; whatever
 // that text holds, a mask comes back only from a well-formed line.
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <optional>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "records/FileCreationMask.h"
 

@@ -1,10 +1,10 @@
 // A save killed with SIGKILL at a random moment must leave the record whole:
 // exactly 3 bytes holding either the old or the new value, and whatever else
 // it left must be gone after the next start.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "records/RecordLayout.h"
 #include "records/Records.h"

@@ -1,11 +1,11 @@
 // What a save killed part-way leaves behind is cleared at the next start, and
 // only that: a player's own files, whatever their names, and the temporary
 // of a save still in progress stay.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "records/tests/RecordTestFiles.h"

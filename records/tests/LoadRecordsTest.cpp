@@ -1,11 +1,11 @@
 // LoadRecords against exact file contents: short, empty, long and missing
 // files, with the values the caller held beforehand.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "records/tests/RecordTestFiles.h"

@@ -3,8 +3,6 @@
 // then a new file in its place); a save replaces it by rename and never
 // writes into it. Each call runs in a child with a deadline, since the
 // fault this guards against is a hang.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +10,8 @@
 #include <unistd.h>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "records/RecordLayout.h"
 #include "records/Records.h"

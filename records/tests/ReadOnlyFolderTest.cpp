@@ -1,10 +1,10 @@
 // A folder that does not allow new files. Each case runs in a child process
 // as an unprivileged user, since root would ignore the permission bits.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "records/tests/RecordTestFiles.h"

@@ -1,8 +1,8 @@
 // A record that can be neither opened nor created: a folder stands where the
 // file should be, which defeats both reading and any kind of writing.
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "records/tests/RecordTestFiles.h"

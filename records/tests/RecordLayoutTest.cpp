@@ -1,8 +1,8 @@
 // The pure byte layout: every value must survive a full 3-byte round trip,
 // with the spare bytes written as zeros.
-#include <gtest/gtest.h>
-
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "records/RecordLayout.h"
 

@@ -1,11 +1,11 @@
 // SaveBest and SaveSpeed: exact bytes, whole replacement of whatever file was
 // there, no temporary files left behind, and sensible permissions.
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "records/tests/RecordTestFiles.h"

@@ -1,14 +1,14 @@
 // The temporary a save writes before renaming it over a record: named so that
 // a later start knows it for the game's own, and locked while the save holds
 // it so that such a start leaves it alone.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "records/SaveTemporaries.h"

@@ -2,14 +2,14 @@
 // broken sound files, and reading what SDL's disk audio driver wrote.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "sound/SoundFile.h"
 #include "tests/support/TempFolder.h"

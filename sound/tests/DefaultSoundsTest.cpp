@@ -1,13 +1,13 @@
 // The default sounds in sound/default/: what make_sounds writes today, and
 // fit to be pad sounds.
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "sound/SoundFile.h"
 #include "sound/tests/AudioTestSupport.h"

@@ -1,6 +1,5 @@
 #include "sound/tests/PadFileReads.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <utility>
+
+#include <SDL.h>
 
 #include "records/InterruptedIo.h"
 #include "tests/support/Polling.h"

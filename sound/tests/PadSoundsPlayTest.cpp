@@ -1,8 +1,8 @@
 // What comes out of the audio device when pads are played, through SDL's disk
 // driver: which sound, how much of it, and in what order.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"

@@ -1,9 +1,9 @@
 // The close box during a sound: a queued SDL_QUIT ends the wait at once and
 // stays queued for the window's loop; other events wait untouched.
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "sound/PadSounds.h"
 #include "sound/tests/AudioTestSupport.h"

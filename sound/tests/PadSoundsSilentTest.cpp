@@ -1,11 +1,11 @@
 // Without an audio device the game keeps its pace: Play waits as long as the
 // sound would have lasted. Elapsed ticks are compared with that length as a
 // ratio: never shorter, and not wildly longer on a busy machine.
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+
+#include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "sound/FallbackTone.h"
 #include "sound/PadSounds.h"

@@ -2,12 +2,12 @@
 // a null sink's monitor: every sound arrives whole, with no gap inside, also
 // while another process keeps a core busy. A gap is an underrun: the audio
 // thread came back too late for the device, and the player hears a click.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "sound/PadSounds.h"
 #include "sound/SoundFile.h"

@@ -2,11 +2,11 @@
 // decoded again, and any change to it is heard at the very next play. The
 // cache reads a file only to decode it, so the reads the kernel reports count
 // the decodes.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"

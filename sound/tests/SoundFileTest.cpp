@@ -1,12 +1,12 @@
 // Reading a pad file: anything but a sane regular file gives nothing, and
 // nothing can make the read hang or allocate without bound.
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "sound/SoundFile.h"
 #include "sound/tests/AudioTestSupport.h"

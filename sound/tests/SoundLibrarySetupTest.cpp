@@ -1,10 +1,10 @@
 // The settings the game hands the sound libraries through the environment: a
 // player's own choice of server buffer wins; a daemon is never started.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "sound/SoundLibrarySetup.h"
 

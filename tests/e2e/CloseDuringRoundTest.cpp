@@ -2,9 +2,9 @@
 // the close must end the game with status 0 every time. The fault it guards
 // against showed in a few runs out of fifty, so the close is repeated many
 // times on one X server.
-#include <gtest/gtest.h>
-
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "tests/e2e/GameFixture.h"

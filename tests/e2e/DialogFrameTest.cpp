@@ -4,14 +4,14 @@
 // minimise, openbox 3.6 by its own rule keeps minimise for every normal or
 // dialog window whatever the hints say, and both keep full screen, which no
 // hint takes away; so each is asked only what it honours.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/e2e/ErrorBox.h"
 #include "tests/e2e/GameFixture.h"

@@ -1,9 +1,9 @@
 // The burst finder on a stream made here, so a sound failure can be trusted to
 // be the game's.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "tests/e2e/DiskAudio.h"
 

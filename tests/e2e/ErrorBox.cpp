@@ -1,11 +1,11 @@
 #include "tests/e2e/ErrorBox.h"
 
+#include <climits>
+#include <memory>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <X11/keysym.h>
-
-#include <climits>
-#include <memory>
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/GameFolder.h"

@@ -4,11 +4,11 @@
 // "Pellamo: <message>".
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include <X11/Xlib.h>
 
 #include "tests/support/Polling.h"
 #include "tests/support/Screenshot.h"

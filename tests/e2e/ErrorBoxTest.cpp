@@ -2,13 +2,14 @@
 // what it shows, each way to close it, and that a quit request still ends the
 // game while it is up. A folder named rec.bin makes the record impossible to
 // read or create, with no need for root.
-#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"

@@ -1,13 +1,13 @@
 // One game on its own X server in its own folders, for one test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/e2e/PadWatcher.h"
 #include "tests/e2e/Player.h"

@@ -1,12 +1,11 @@
 // The harness against a window of its own, so a failing game test can be told
 // apart from a harness that cannot see, find or press.
 // gtest comes first: Xlib's macros (None, Bool) would break its headers.
-#include <gtest/gtest.h>
+#include <memory>
 
+#include <gtest/gtest.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <memory>
 
 #include "tests/e2e/PadWatcher.h"
 #include "tests/support/GameLayout.h"

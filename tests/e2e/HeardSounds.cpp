@@ -1,9 +1,9 @@
 #include "tests/e2e/HeardSounds.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"

@@ -2,9 +2,6 @@
 // set with xrdb, as a desktop's settings daemon does, or GDK_SCALE in the
 // game's environment. The window, its pictures, its text and its presses all
 // follow the desktop's whole-number scale.
-#include <SDL_ttf.h>
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -12,6 +9,9 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <SDL_ttf.h>
 
 #include "records/Records.h"
 #include "tests/e2e/GameFixture.h"

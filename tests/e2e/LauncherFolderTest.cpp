@@ -2,11 +2,12 @@
 // cannot be made: started from a desktop menu nobody reads stderr, so the
 // player must see why in the game's own error box. A relative XDG_DATA_HOME
 // is ignored, as the XDG base directory rules say.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"

@@ -2,11 +2,11 @@
 // whether the status says LISTEN or PLAY.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <array>
 #include <functional>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 #include "tests/support/GameLayout.h"
 #include "tests/support/Polling.h"

@@ -2,9 +2,9 @@
 // waiting until the screen shows it took effect.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <vector>
+
+#include <X11/Xlib.h>
 
 #include "tests/e2e/PadWatcher.h"
 #include "tests/support/GameLayout.h"

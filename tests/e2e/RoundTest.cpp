@@ -1,7 +1,7 @@
 // Whole rounds played from the screen: wins by keys and by clicks, a wrong answer.
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "tests/e2e/GameFixture.h"

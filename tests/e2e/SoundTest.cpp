@@ -4,11 +4,11 @@
 // driver runs a little ahead of real time (GameTest::StartGameWritingAudio), so a
 // correct gap reads long, never short, while a gap missing one of the two timers
 // (125 ms) still reads well under the bound.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"

@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 // After gtest, whose names Xlib's macros would clash with.
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +13,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include "records/Records.h"
 #include "tests/e2e/WestonSession.h"

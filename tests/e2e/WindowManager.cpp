@@ -1,7 +1,5 @@
 #include "tests/e2e/WindowManager.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -11,6 +9,9 @@
 
 #include <stdexcept>
 #include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include "tests/support/Polling.h"
 

@@ -1,12 +1,12 @@
 // Unusable pad sound files in the real game's folder: every note and every
 // answer still sounds, as the fallback tone, nothing crashes, and the round
 // keeps its pace to the end. The sound is read from SDL's disk audio driver.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "sound/FallbackTone.h"
 #include "sound/MixerFormat.h"

@@ -2,9 +2,9 @@
 // display connection or fontconfig then fails for want of a descriptor, and
 // the game must say so, with the system's error, rather than blame a missing
 // X server or font; it ends without touching a record.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/hardening/HardeningFixture.h"
 #include "window/toolkit/LabelFont.h"

@@ -2,10 +2,10 @@
 // that exists is rewritten in place, which needs no new room, so the save
 // goes through; a record the player removed while the game ran cannot be made
 // again, and the game says so in its error box and plays on.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"

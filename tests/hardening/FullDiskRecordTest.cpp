@@ -2,9 +2,9 @@
 // says so; but it must not leave an empty file in its place, because the next
 // start reads an empty speed.bin as "keep the prior value" (0, the fastest
 // tempo) instead of giving the default 3.
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "tests/hardening/FullDisk.h"

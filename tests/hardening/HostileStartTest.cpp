@@ -2,8 +2,6 @@
 // record should be must not hold up the start, a game with no display to show
 // on must say so and end, before it takes the lock or makes a record, and a
 // session without a D-Bus bus must not get a bus daemon that outlives the game.
-#include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -17,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "tests/hardening/HardeningFixture.h"

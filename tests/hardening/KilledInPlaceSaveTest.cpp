@@ -3,12 +3,12 @@
 // exactly 3 bytes with the old or the new value. records/tests/KilledSaveTest
 // does the same for saves through a temporary file and a rename; here the
 // saving child is refused new files, so every save takes the other way.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "records/RecordLayout.h"
 #include "records/Records.h"

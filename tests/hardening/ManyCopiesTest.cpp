@@ -1,13 +1,13 @@
 // Twenty copies of the game started at once on one display with one runtime
 // folder: the lock lets exactly one through, and the rest leave quietly. Once
 // that one is killed outright, without a chance to clean up, a new copy starts.
-#include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <memory>
 #include <sstream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/hardening/HardeningFixture.h"
 

@@ -4,10 +4,10 @@
 // game says so in its error box and plays on. Replacing the file through a
 // temporary and a rename would work (the folder allows it), and is exactly
 // what must not happen.
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "records/Records.h"
 #include "tests/e2e/ErrorBox.h"

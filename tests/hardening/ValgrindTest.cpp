@@ -1,9 +1,9 @@
 // The real game under valgrind's memcheck: one round won, then closed as a
 // window manager would. Any memory error, or a block the game's own code
 // loses, turns the exit status into 99.
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "tests/hardening/HardeningFixture.h"
 

@@ -2,10 +2,10 @@
 // and how their colours read.
 #pragma once
 
-#include <X11/keysym.h>
-
 #include <array>
 #include <string>
+
+#include <X11/keysym.h>
 
 #include "game/GameState.h"
 #include "tests/support/Screenshot.h"

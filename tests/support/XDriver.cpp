@@ -1,15 +1,15 @@
 #include "tests/support/XDriver.h"
 
-#include <X11/XKBlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-
 #include <poll.h>
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include "tests/support/Polling.h"
 

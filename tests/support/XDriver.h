@@ -1,13 +1,13 @@
 // What a player's eyes and hands do to the game, done through Xlib and XTest.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 #include "tests/support/Screenshot.h"
 

@@ -1,6 +1,5 @@
 #include "tests/support/XvfbSession.h"
 
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+
+#include <X11/Xlib.h>
 
 #include "records/InterruptedIo.h"
 #include "tests/support/Polling.h"

@@ -2,14 +2,14 @@
 // of its own with very short pad sounds, so a test can play whole rounds fast.
 #pragma once
 
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "sound/PadSounds.h"
 #include "tests/support/TempFolder.h"

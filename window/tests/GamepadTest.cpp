@@ -1,11 +1,11 @@
 // Gamepads through the real window: SDL's virtual pads, the real controller
 // layer, the real TForm1.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "window/tests/FormFixture.h"
 #include "window/tests/VirtualPad.h"

@@ -1,5 +1,12 @@
 #include "window/toolkit/Application.h"
 
+#include <sys/prctl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+
 #include "window/toolkit/DesktopScale.h"
 #include "window/toolkit/DisplayCheck.h"
 #include "window/toolkit/EventWindow.h"
@@ -8,13 +15,6 @@
 #include "window/toolkit/LabelFont.h"
 #include "window/toolkit/SessionBus.h"
 #include "window/toolkit/XErrorReporting.h"
-
-#include <sys/prctl.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <stdexcept>
 
 namespace pellamo::toolkit {
 

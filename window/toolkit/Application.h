@@ -2,9 +2,6 @@
 // one window and its timers, and the standard error box.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,6 +11,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include "window/toolkit/ScaleChoice.h"
 

@@ -3,12 +3,12 @@
 // controls costs nothing.
 #pragma once
 
-#include "window/toolkit/RendererTexture.h"
+#include <cstddef>
+#include <memory>
 
 #include <SDL.h>
 
-#include <cstddef>
-#include <memory>
+#include "window/toolkit/RendererTexture.h"
 
 namespace pellamo::toolkit {
 

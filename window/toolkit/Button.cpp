@@ -1,11 +1,11 @@
 #include "window/toolkit/Button.h"
 
+#include <climits>
+
 #include "window/toolkit/Application.h"
 #include "window/toolkit/Form.h"
 #include "window/toolkit/Keys.h"
 #include "window/toolkit/MessageText.h"
-
-#include <climits>
 
 namespace pellamo::toolkit {
 namespace {

@@ -2,12 +2,12 @@
 // message font. A left press and release inside it is a click.
 #pragma once
 
-#include "window/toolkit/Control.h"
-#include "window/toolkit/RendererTexture.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "window/toolkit/Control.h"
+#include "window/toolkit/RendererTexture.h"
 
 namespace pellamo::toolkit {
 

@@ -2,10 +2,10 @@
 // controls in the order they were added, so later controls lie on top.
 #pragma once
 
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
+
+#include <SDL.h>
 
 namespace pellamo::toolkit {
 

@@ -1,12 +1,12 @@
 #include "window/toolkit/DesktopScale.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
 
 namespace pellamo::toolkit {
 namespace {

@@ -2,9 +2,9 @@
 // itself is made by ScaleChoice.h.
 #pragma once
 
-#include "window/toolkit/ScaleChoice.h"
-
 #include <SDL.h>
+
+#include "window/toolkit/ScaleChoice.h"
 
 namespace pellamo::toolkit {
 

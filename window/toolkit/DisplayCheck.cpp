@@ -1,6 +1,5 @@
 #include "window/toolkit/DisplayCheck.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL.h>
 
 namespace pellamo::toolkit {
 

@@ -1,12 +1,12 @@
 #include "window/toolkit/ErrorBox.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "window/art/Art.h"
 #include "window/toolkit/Application.h"
 #include "window/toolkit/DesktopScale.h"
 #include "window/toolkit/MessageText.h"
-
-#include <algorithm>
-#include <memory>
 
 namespace pellamo::toolkit {
 namespace {

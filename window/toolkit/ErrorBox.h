@@ -5,13 +5,13 @@
 // On a scaled desktop it is drawn at the same scale as the game's window.
 #pragma once
 
-#include "window/toolkit/Button.h"
-#include "window/toolkit/Form.h"
-#include "window/toolkit/Picture.h"
+#include <string_view>
 
 #include <SDL.h>
 
-#include <string_view>
+#include "window/toolkit/Button.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/Picture.h"
 
 namespace pellamo::toolkit {
 

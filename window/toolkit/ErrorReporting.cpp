@@ -1,15 +1,14 @@
 // How the application reports an error: a line on stderr, then the error box,
 // which holds the program in a loop of its own until the player closes it.
-#include "window/toolkit/Application.h"
+#include <cstdio>
+#include <exception>
+#include <string>
 
+#include "window/toolkit/Application.h"
 #include "window/toolkit/ErrorBox.h"
 #include "window/toolkit/EventWindow.h"
 #include "window/toolkit/Form.h"
 #include "window/toolkit/QuietWait.h"
-
-#include <cstdio>
-#include <exception>
-#include <string>
 
 namespace pellamo::toolkit {
 

@@ -1,11 +1,6 @@
 // How the event loop sleeps until the next event or timer deadline: SDL's wait
 // only counts whole milliseconds, so it covers all but the last stretch, which
 // is slept to the nanosecond on the monotonic clock.
-#include "window/toolkit/Application.h"
-
-#include "window/toolkit/Form.h"
-#include "window/toolkit/QuietWait.h"
-
 #include <time.h>
 
 #include <algorithm>
@@ -13,6 +8,10 @@
 #include <climits>
 #include <stdexcept>
 #include <string>
+
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/QuietWait.h"
 
 namespace pellamo::toolkit {
 namespace {

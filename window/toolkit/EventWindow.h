@@ -2,9 +2,9 @@
 // passes on to a window.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
+
+#include <SDL.h>
 
 namespace pellamo::toolkit {
 

@@ -1,7 +1,6 @@
 #include "window/toolkit/FontLookup.h"
 
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+
+#include <fontconfig/fontconfig.h>
 
 namespace pellamo::toolkit {
 namespace {

@@ -1,15 +1,15 @@
 #include "window/toolkit/Form.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "window/toolkit/Application.h"
 #include "window/toolkit/Bitmap.h"
 #include "window/toolkit/DesktopScale.h"
 #include "window/toolkit/DialogFrame.h"
 #include "window/toolkit/GameControllers.h"
-
-#include <algorithm>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace pellamo::toolkit {
 namespace {

@@ -2,11 +2,6 @@
 // controls and timers the game adds to it.
 #pragma once
 
-#include "window/toolkit/Control.h"
-#include "window/toolkit/Timer.h"
-
-#include <SDL.h>
-
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -14,6 +9,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL.h>
+
+#include "window/toolkit/Control.h"
+#include "window/toolkit/Timer.h"
 
 namespace pellamo::toolkit {
 

@@ -1,10 +1,9 @@
 // How a form hands mouse, keyboard, gamepad and window events to its controls.
-#include "window/toolkit/Form.h"
+#include <utility>
 
+#include "window/toolkit/Form.h"
 #include "window/toolkit/GameControllers.h"
 #include "window/toolkit/Keys.h"
-
-#include <utility>
 
 namespace pellamo::toolkit {
 

@@ -4,9 +4,9 @@
 // ignores the same press on a pad. Pads come and go at any time.
 #pragma once
 
-#include <SDL.h>
-
 #include <vector>
+
+#include <SDL.h>
 
 #include "window/toolkit/StickPush.h"
 #include "window/toolkit/Timer.h"

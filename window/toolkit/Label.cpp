@@ -1,12 +1,12 @@
 #include "window/toolkit/Label.h"
 
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Form.h"
-#include "window/toolkit/LabelFont.h"
+#include <stdexcept>
 
 #include <SDL_ttf.h>
 
-#include <stdexcept>
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
+#include "window/toolkit/LabelFont.h"
 
 namespace pellamo::toolkit {
 

@@ -2,11 +2,11 @@
 // background, sized to its text.
 #pragma once
 
-#include "window/toolkit/Control.h"
-#include "window/toolkit/RendererTexture.h"
-
 #include <string>
 #include <string_view>
+
+#include "window/toolkit/Control.h"
+#include "window/toolkit/RendererTexture.h"
 
 namespace pellamo::toolkit {
 

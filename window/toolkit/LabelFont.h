@@ -1,13 +1,13 @@
 // The one font every label is drawn with: a 12-pixel bold Japanese Gothic.
 #pragma once
 
-#include "window/art/tools/Palette.h"
-#include "window/toolkit/FontLookup.h"
+#include <string_view>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <string_view>
+#include "window/art/tools/Palette.h"
+#include "window/toolkit/FontLookup.h"
 
 namespace pellamo::toolkit {
 

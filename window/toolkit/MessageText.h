@@ -2,10 +2,10 @@
 // broken into lines where it would grow wider than the box may be.
 #pragma once
 
+#include <string_view>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
-
-#include <string_view>
 
 namespace pellamo::toolkit {
 

@@ -1,9 +1,9 @@
 #include "window/toolkit/Picture.h"
 
+#include <utility>
+
 #include "window/toolkit/Bitmap.h"
 #include "window/toolkit/Form.h"
-
-#include <utility>
 
 namespace pellamo::toolkit {
 

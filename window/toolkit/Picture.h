@@ -1,10 +1,10 @@
 // A control that shows a bitmap, sized to the bitmap like an auto-sizing image.
 #pragma once
 
-#include "window/toolkit/Control.h"
-
 #include <cstddef>
 #include <memory>
+
+#include "window/toolkit/Control.h"
 
 namespace pellamo::toolkit {
 

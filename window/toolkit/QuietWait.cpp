@@ -1,12 +1,13 @@
 #include "window/toolkit/QuietWait.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace pellamo::toolkit {
 namespace {

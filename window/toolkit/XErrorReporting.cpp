@@ -1,8 +1,8 @@
 #include "window/toolkit/XErrorReporting.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdio>
+
+#include <X11/Xlib.h>
 
 namespace pellamo::toolkit {
 namespace {

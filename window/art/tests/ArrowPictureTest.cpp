@@ -1,9 +1,9 @@
 // The eight pad pictures, read back from the bytes built into the program.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "window/art/tests/ArtFiles.h"
 

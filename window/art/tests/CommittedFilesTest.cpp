@@ -1,11 +1,11 @@
 // The committed pictures, the generator that draws them and the bytes built
 // into the program must never drift apart.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "window/art/tests/ArtFiles.h"
 #include "window/art/tests/PngReader.h"

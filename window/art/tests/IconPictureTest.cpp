@@ -1,12 +1,12 @@
 // The program's icon: the window's own, built into the program, and the
 // desktop's at every size, read back from the PNG files the build drew.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "window/art/tests/ArtFiles.h"
 

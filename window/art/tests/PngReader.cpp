@@ -1,9 +1,9 @@
 #include "window/art/tests/PngReader.h"
 
-#include <png.h>
-
 #include <cstring>
 #include <string>
+
+#include <png.h>
 
 namespace pellamo::art::testing {
 

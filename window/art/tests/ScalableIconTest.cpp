@@ -1,9 +1,9 @@
 // The scalable icon, drawn by a real SVG renderer, shows the resting right
 // pad picture it is made from.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "window/art/tests/ArtFiles.h"
 

@@ -1,7 +1,7 @@
 // SDL, which the window draws with, must read every picture the way our own
 // reader does, pixel for pixel.
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "window/art/tests/ArtFiles.h"
 

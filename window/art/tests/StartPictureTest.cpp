@@ -1,8 +1,8 @@
 // The START picture (Image1), read back from the bytes built into the program.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "window/art/tests/ArtFiles.h"
 

@@ -1,9 +1,9 @@
 #include "window/art/tools/PngFile.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <stdexcept>
+
+#include <png.h>
 
 namespace pellamo::art::tools {
 namespace {

@@ -1,11 +1,11 @@
 // Without a display SDL would quietly fall back to drawing into memory; the
 // application refuses to start instead, unless a driver was chosen on purpose.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "window/toolkit/Application.h"
 

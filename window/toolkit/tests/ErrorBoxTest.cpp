@@ -1,14 +1,14 @@
-#include "window/toolkit/ErrorBox.h"
-#include "window/toolkit/MessageText.h"
-#include "window/toolkit/Picture.h"
-#include "window/toolkit/Timer.h"
-#include "window/toolkit/tests/TestSupport.h"
-
 #include <climits>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/MessageText.h"
+#include "window/toolkit/Picture.h"
+#include "window/toolkit/Timer.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {
 namespace {

@@ -1,10 +1,10 @@
-#include "window/toolkit/Label.h"
-#include "window/toolkit/Picture.h"
-#include "window/toolkit/tests/TestSupport.h"
-
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+#include "window/toolkit/Label.h"
+#include "window/toolkit/Picture.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {
 namespace {

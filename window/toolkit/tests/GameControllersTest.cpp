@@ -1,9 +1,9 @@
+#include <vector>
+
 #include "window/toolkit/GameControllers.h"
 #include "window/toolkit/Keys.h"
 #include "window/toolkit/StickPush.h"
 #include "window/toolkit/tests/TestSupport.h"
-
-#include <vector>
 
 namespace pellamo::toolkit::testing {
 namespace {

@@ -1,7 +1,7 @@
+#include <vector>
+
 #include "window/toolkit/Keys.h"
 #include "window/toolkit/tests/TestSupport.h"
-
-#include <vector>
 
 namespace pellamo::toolkit::testing {
 namespace {

@@ -1,15 +1,15 @@
-#include "window/toolkit/Label.h"
-#include "window/toolkit/LabelFont.h"
-#include "window/toolkit/tests/TestSupport.h"
-#include "window/toolkit/tests/TextRenders.h"
-
-#include <fontconfig/fontconfig.h>
-
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fontconfig/fontconfig.h>
+
+#include "window/toolkit/Label.h"
+#include "window/toolkit/LabelFont.h"
+#include "window/toolkit/tests/TestSupport.h"
+#include "window/toolkit/tests/TextRenders.h"
 
 namespace pellamo::toolkit::testing {
 namespace {

@@ -1,9 +1,9 @@
+#include <string>
+#include <vector>
+
 #include "window/toolkit/Keys.h"
 #include "window/toolkit/Picture.h"
 #include "window/toolkit/tests/TestSupport.h"
-
-#include <string>
-#include <vector>
 
 namespace pellamo::toolkit::testing {
 namespace {

@@ -1,7 +1,7 @@
+#include <stdexcept>
+
 #include "window/toolkit/Picture.h"
 #include "window/toolkit/tests/TestSupport.h"
-
-#include <stdexcept>
 
 namespace pellamo::toolkit::testing {
 namespace {

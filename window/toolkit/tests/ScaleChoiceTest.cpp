@@ -1,9 +1,9 @@
-#include "window/toolkit/ScaleChoice.h"
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
+#include "window/toolkit/ScaleChoice.h"
 
 namespace pellamo::toolkit {
 namespace {

@@ -1,17 +1,17 @@
 // A form on a desktop that asks for scale 1, 2 or 3 (through GDK_SCALE, the
 // one hint SDL's offscreen driver can carry): everything is drawn that many
 // times larger, and presses land where things are drawn.
-#include "window/toolkit/ErrorBox.h"
-#include "window/toolkit/Keys.h"
-#include "window/toolkit/Label.h"
-#include "window/toolkit/Picture.h"
-#include "window/toolkit/tests/TestSupport.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/Keys.h"
+#include "window/toolkit/Label.h"
+#include "window/toolkit/Picture.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {
 namespace {

@@ -2,9 +2,9 @@
 // DISPLAY and WAYLAND_DISPLAY are cleared so nothing opens on a real screen,
 // and GDK_SCALE so the forms are drawn at scale 1 unless a test asks;
 // error boxes open offscreen, and the fixture closes them (TestSupport.h).
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -1,10 +1,10 @@
 #include "window/toolkit/tests/TestSupport.h"
 
-#include "window/toolkit/ErrorBox.h"
-#include "window/toolkit/Timer.h"
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/Timer.h"
 
 namespace pellamo::toolkit::testing {
 

@@ -2,16 +2,16 @@
 // BMPs made in memory, pixel read-back and synthetic SDL input.
 #pragma once
 
-#include "tests/support/Colour.h"
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Form.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include "tests/support/Colour.h"
+#include "window/toolkit/Application.h"
+#include "window/toolkit/Form.h"
 
 namespace pellamo::toolkit::testing {
 

@@ -1,13 +1,13 @@
 // Timers are checked by what fired and in which order, never by how long it
 // took: the machine running the tests may be busy.
-#include "window/toolkit/Timer.h"
-#include "window/toolkit/tests/TestSupport.h"
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "window/toolkit/Timer.h"
+#include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {
 namespace {
