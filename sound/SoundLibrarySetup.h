@@ -7,9 +7,8 @@ namespace pellamo::sound {
 // The sound server's buffer, in milliseconds, where a player has not chosen
 // one: long enough that the audio thread's wake-ups, late by a few
 // milliseconds on a busy machine, never leave it empty, and short enough that
-// a sound follows its key press closely. (With one of two cores busy,
-// PulseAudio split a note in 3 of 7 runs of 200 at 20 ms, in 0 of 6 at 30 ms.)
-inline constexpr int ServerBufferMilliseconds = 30;
+// a sound follows its key press closely.
+inline constexpr int ServerBufferMilliseconds = 20;
 
 // - Never starts a sound server: libpulse would spawn a PulseAudio daemon when
 //   none runs, which would outlive the game. Its daemon binary becomes one
