@@ -21,7 +21,11 @@ using namespace testsupport;
 std::optional<Window> WaitForErrorBox(XDriver& x, Clock::duration timeout) {
     return x.WaitForWindow(GameTitle, timeout, [&](Window candidate) {
         const Rect size = x.Geometry(candidate);
-        return size.width != WindowSize || size.height != WindowSize;
+        if (size.width == WindowSize && size.height == WindowSize) return false;
+        // Mapped is not yet drawn: an unpainted box has one colour, a drawn
+        // one has its white, the text's black, the sign's red and the button.
+        const Screenshot shot = x.Capture(candidate);
+        return shot.DistinctColours(shot.Area()) > 2;
     });
 }
 

@@ -16,7 +16,8 @@
 
 namespace pellamo::e2e {
 
-// Polls until a window titled "Pellamo" that is not the game window shows.
+// Polls until a window titled "Pellamo" that is not the game window shows
+// and has been drawn.
 std::optional<Window> WaitForErrorBox(testsupport::XDriver& x, testsupport::Clock::duration timeout);
 
 // Presses Return, which goes to the box without any help, since the box takes
