@@ -11,10 +11,7 @@ run_suite() {
   local folder=$1; shift
   cmake -S . -B "$folder" -DPELLAMO_TESTS=ON "$@" >/dev/null
   cmake --build "$folder" -j "$jobs"
-  # The 200-sound soak through real sound servers (label soak) breaks a note now
-  # and then on a shared 2-core machine even with the game's buffers; it runs
-  # by hand: ctest --test-dir build -L soak.
-  ctest --test-dir "$folder" -j "$jobs" --output-on-failure --timeout 600 -LE soak
+  ctest --test-dir "$folder" -j "$jobs" --output-on-failure --timeout 600
 }
 
 echo "== Build and test =="
