@@ -176,23 +176,30 @@ int SoundServer::PlaybackStreamCount() {
     return static_cast<int>(CountLines(Control({"list", "short", "sink-inputs"})));
 }
 
-std::string SoundServer::Control(const std::vector<std::string>& arguments) {
-    const std::filesystem::path output = root_.Path() / "logs" / "pactl-out.txt";
+std::string SoundServer::Control(const std::vector<std::string>& arguments) { return RunTool("pactl", arguments); }
+
+void SoundServer::ForceStep(int frames) {
+    if (kind_ != SoundServerKind::PipeWire) throw std::logic_error("only PipeWire's graph runs in steps");
+    RunTool("pw-metadata", {"-n", "settings", "0", "clock.force-quantum", std::to_string(frames)});
+}
+
+std::string SoundServer::RunTool(const char* binary, const std::vector<std::string>& arguments) {
+    const std::filesystem::path output = root_.Path() / "logs" / (std::string(binary) + "-out.txt");
+    const std::filesystem::path errors = root_.Path() / "logs" / (std::string(binary) + "-err.txt");
     GameLaunch launch;
-    launch.binary = Binary("pactl");
+    launch.binary = Binary(binary);
     launch.arguments = arguments;
     launch.workingDirectory = root_.Path();
     launch.environment = ClientEnvironment();
     launch.stdoutFile = output;
-    launch.stderrFile = root_.Path() / "logs" / "pactl-err.txt";
-    GameProcess pactl(launch);
-    const auto status = pactl.WaitForExit(ShortWait);
+    launch.stderrFile = errors;
+    GameProcess tool(launch);
+    const auto status = tool.WaitForExit(ShortWait);
     if (!status || !status->exited || status->code != 0) {
-        std::string command;
+        std::string command = binary;
         for (const auto& argument : arguments) command += " " + argument;
-        throw std::runtime_error("pactl" + command +
-                                 " failed: " + std::string(status ? status->Describe() : "no answer") + ": " +
-                                 ReadText(root_.Path() / "logs" / "pactl-err.txt"));
+        throw std::runtime_error(command + " failed: " + std::string(status ? status->Describe() : "no answer") + ": " +
+                                 ReadText(errors));
     }
     std::ifstream in(output);
     return std::string(std::istreambuf_iterator<char>(in), {});

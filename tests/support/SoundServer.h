@@ -54,9 +54,16 @@ public:
     int PlaybackStreamCount();
     // Runs pactl against this server; its standard output, or throws on failure.
     std::string Control(const std::vector<std::string>& arguments);
+    // PipeWire only: forces the graph to run in steps of frames (at the
+    // graph's own rate), as a Bluetooth headset does; 0 gives the choice back
+    // to the graph. Throws on failure.
+    void ForceStep(int frames);
 
 private:
     void Spawn(const char* binary, std::vector<std::string> arguments = {});
+    // Runs one of the server's command-line tools against it; its standard
+    // output, or throws on failure.
+    std::string RunTool(const char* binary, const std::vector<std::string>& arguments);
     bool Answers();
 
     SoundServerKind kind_;
