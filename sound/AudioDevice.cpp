@@ -1,15 +1,102 @@
 #include "sound/AudioDevice.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include <SDL.h>
 
+#include "sound/GraphStep.h"
 #include "sound/MixerFormat.h"
 #include "sound/PlaybackCursor.h"
 
 namespace pellamo::sound {
+
+namespace {
+
+// What SDL's audio thread uses: the sound it copies out, and when it was
+// called, which tells the step of PipeWire's graph.
+struct Feed {
+    PlaybackCursor cursor;
+    CallbackCadence cadence;
+};
+
+// Long enough for the first callbacks to come at PipeWire's longest step. The
+// game does not wait for this: a sound waits for an open only within its grace.
+constexpr auto StepWatchLimit = std::chrono::milliseconds(400);
+
+void SDLCALL Fill(void* feed, Uint8* stream, int bytes) {
+    auto& fed = *static_cast<Feed*>(feed);
+    fed.cadence.Note();
+    fed.cursor.Fill(stream, static_cast<std::size_t>(bytes));
+}
+
+// Opens the default device with a buffer of frames and starts it; 0 when it
+// cannot be opened.
+SDL_AudioDeviceID OpenStream(Feed& feed, int frames) {
+    SDL_AudioSpec want{};
+    want.freq = MixerRate;
+    want.format = MixerSampleFormat;
+    want.channels = MixerChannels;
+    want.samples = static_cast<Uint16>(frames);
+    want.callback = &Fill;
+    want.userdata = &feed;
+    SDL_AudioSpec have{};
+    feed.cadence.Restart();
+    // No allowed changes: SDL converts to the hardware, so the callback always
+    // gets the format the sounds were converted to.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id != 0) SDL_PauseAudioDevice(id, 0);
+    return id;
+}
+
+struct OpenedDevice {
+    SDL_AudioDeviceID id = 0;
+    bool pipeWire = false;
+    int frames = 0;
+};
+
+// Starts the audio subsystem and opens the default device; no device, with
+// nothing left open, when either fails.
+OpenedDevice OpenDevice(Feed& feed, int pipeWireFrames) {
+    // The audio subsystem is ours to start and stop, apart from the window's SDL_Init.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {};
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool pipeWire = driver != nullptr && SDL_strcmp(driver, "pipewire") == 0;
+    const int frames = pipeWire ? pipeWireFrames : MixerChunkFrames;
+    const SDL_AudioDeviceID id = OpenStream(feed, frames);
+    if (id == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return {};
+    }
+    return {id, pipeWire, frames};
+}
+
+void CloseDevice(SDL_AudioDeviceID id) {
+    // Waits for SDL's audio thread to end, so nothing reads a sound afterwards.
+    SDL_CloseAudioDevice(id);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Waits, the lock released only for the waits, until the first callbacks tell
+// what buffer the graph's step needs; nothing when interrupted() comes first or
+// they do not tell within StepWatchLimit, or at all.
+template <typename Interrupted>
+std::optional<int> WatchStep(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                             const CallbackCadence& cadence, int frames, Interrupted interrupted) {
+    const auto deadline = AudioDevice::Clock::now() + StepWatchLimit;
+    for (;;) {
+        const std::vector<CallbackCadence::Clock::duration> intervals = cadence.Intervals();
+        if (const std::optional<int> needed = FramesForStep(intervals, frames)) return needed;
+        if (intervals.size() + 1 >= CallbackCadence::Kept) return std::nullopt;
+        const auto next = std::min(deadline, AudioDevice::Clock::now() + std::chrono::milliseconds(2));
+        if (changed.wait_until(lock, next, interrupted) || AudioDevice::Clock::now() >= deadline) return std::nullopt;
+    }
+}
+
+}  // namespace
 
 // Everything the device thread and SDL's audio thread use. The device thread
 // owns a share of it, so that what a thread left behind at exit uses stays alive.
@@ -27,52 +114,15 @@ struct AudioDevice::Shared {
     bool failureReported = false;
     bool working = false;
     bool ended = false;
+    // The buffer SDL's PipeWire driver gets: the least one, or the one the
+    // graph's step needed at an earlier open. Only the device thread uses it.
+    int pipeWireFrames = PipeWireChunkFrames;
 
-    PlaybackCursor cursor;
+    Feed feed;
 
     bool OpenPending() const { return wantOpen && !open && !openFailed; }
     bool HasWork() const { return quit || closeRequested || OpenPending(); }
 };
-
-namespace {
-
-void SDLCALL Fill(void* cursor, Uint8* stream, int bytes) {
-    static_cast<PlaybackCursor*>(cursor)->Fill(stream, static_cast<std::size_t>(bytes));
-}
-
-// Starts the audio subsystem and opens the default device; 0, with nothing
-// left open, when either fails.
-SDL_AudioDeviceID OpenDevice(PlaybackCursor& cursor) {
-    // The audio subsystem is ours to start and stop, apart from the window's SDL_Init.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-    SDL_AudioSpec want{};
-    want.freq = MixerRate;
-    want.format = MixerSampleFormat;
-    want.channels = MixerChannels;
-    const char* driver = SDL_GetCurrentAudioDriver();
-    const bool pipeWire = driver != nullptr && SDL_strcmp(driver, "pipewire") == 0;
-    want.samples = pipeWire ? PipeWireChunkFrames : MixerChunkFrames;
-    want.callback = &Fill;
-    want.userdata = &cursor;
-    SDL_AudioSpec have{};
-    // No allowed changes: SDL converts to the hardware, so the callback always
-    // gets the format the sounds were converted to.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
-    }
-    SDL_PauseAudioDevice(id, 0);
-    return id;
-}
-
-void CloseDevice(SDL_AudioDeviceID id) {
-    // Waits for SDL's audio thread to end, so nothing reads a sound afterwards.
-    SDL_CloseAudioDevice(id);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-}  // namespace
 
 // The SDL calls are made outside the lock, so the window's thread can always ask.
 void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
@@ -98,10 +148,7 @@ void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
             s.open = false;
             if (quit) break;
         } else {
-            lock.unlock();
-            const SDL_AudioDeviceID opened = OpenDevice(s.cursor);
-            lock.lock();
-            id = opened;
+            id = OpenFittingStep(s, lock);
             s.open = id != 0;
             s.openFailed = id == 0;
             // Once is enough: the game tries again at every round.
@@ -116,6 +163,28 @@ void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
     s.working = false;
     s.ended = true;
     s.changed.notify_all();
+}
+
+// Called and returning with the lock held; SDL is called without it. The
+// sound waits meanwhile (within its grace): a note played into a buffer
+// shorter than the step would come out in pieces.
+Uint32 AudioDevice::OpenFittingStep(Shared& s, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    OpenedDevice opened = OpenDevice(s.feed, s.pipeWireFrames);
+    lock.lock();
+    if (opened.id == 0 || !opened.pipeWire) return opened.id;
+    const std::optional<int> needed =
+        WatchStep(lock, s.changed, s.feed.cadence, opened.frames, [&s] { return s.quit || s.closeRequested; });
+    if (!needed || *needed <= opened.frames) return opened.id;
+    // Only this device's stream: the audio subsystem, and SDL's connection
+    // to PipeWire with it, stay up.
+    lock.unlock();
+    SDL_CloseAudioDevice(opened.id);
+    const SDL_AudioDeviceID reopened = OpenStream(s.feed, *needed);
+    if (reopened == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    lock.lock();
+    s.pipeWireFrames = *needed;
+    return reopened;
 }
 
 int SDLCALL AudioDevice::RunThread(void* share) {
@@ -156,11 +225,11 @@ bool AudioDevice::WaitForOpen(Clock::duration grace) {
     return s.open && !s.working && !s.HasWork();
 }
 
-void AudioDevice::Start(const std::vector<std::int16_t>& samples) { shared_->cursor.Start(samples); }
+void AudioDevice::Start(const std::vector<std::int16_t>& samples) { shared_->feed.cursor.Start(samples); }
 
-void AudioDevice::Stop() { shared_->cursor.Stop(); }
+void AudioDevice::Stop() { shared_->feed.cursor.Stop(); }
 
-bool AudioDevice::Finished() const { return shared_->cursor.Finished(); }
+bool AudioDevice::Finished() const { return shared_->feed.cursor.Finished(); }
 
 bool AudioDevice::Shutdown(Clock::time_point deadline) {
     Stop();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <SDL_stdinc.h>
@@ -61,6 +62,9 @@ private:
     struct Shared;
     // The device thread's loop: does what is asked, one SDL call at a time.
     static void Serve(const std::shared_ptr<Shared>& shared);
+    // Opens the default device; on SDL's PipeWire driver, with a buffer that
+    // covers the graph's step (GraphStep.h). 0 when no device could be opened.
+    static Uint32 OpenFittingStep(Shared& s, std::unique_lock<std::mutex>& lock);
     static int SDLCALL RunThread(void* share);
 
     std::shared_ptr<Shared> shared_;

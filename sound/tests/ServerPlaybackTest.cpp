@@ -1,7 +1,9 @@
 // The pad sounds through the sound servers of a player's desktop, recorded at
 // a null sink's monitor: every sound arrives whole, with no gap inside, also
-// while another process keeps a core busy. A gap is an underrun: the audio
-// thread came back too late for the device, and the player hears a click.
+// while another process keeps a core busy, and also where PipeWire's graph
+// runs in the long steps of a Bluetooth headset. A gap is an underrun: the
+// audio thread came back too late for the device, or handed the graph less
+// than a step, and the player hears a click.
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -28,22 +30,33 @@ using testsupport::SoundServerKind;
 struct ServerCase {
     SoundServerKind kind;
     const char* driver;  // empty: SDL's own choice
+    int step = 0;        // PipeWire's graph step forced, in frames; 0: the graph's own choice
 };
 
 void PrintTo(const ServerCase& serverCase, std::ostream* out) {
     *out << testsupport::Name(serverCase.kind) << " with driver '" << serverCase.driver << "'";
+    if (serverCase.step != 0) *out << " in steps of " << serverCase.step << " frames";
 }
 
 std::string PrintServerCase(const ::testing::TestParamInfo<ServerCase>& info) {
     return std::string(testsupport::Name(info.param.kind)) + "_" +
-           (*info.param.driver == '\0' ? "DefaultDriver" : info.param.driver);
+           (*info.param.driver == '\0' ? "DefaultDriver" : info.param.driver) +
+           (info.param.step == 0 ? "" : "_Step" + std::to_string(info.param.step));
 }
 
-// PulseAudio speaks only its own protocol; PipeWire both.
+// PulseAudio speaks only its own protocol; PipeWire both. A Bluetooth headset
+// runs PipeWire's graph in steps of 1024 frames or more, far longer than the
+// game's own buffer.
 const ServerCase ServerCases[] = {
-    {SoundServerKind::PulseAudio, ""},       {SoundServerKind::PulseAudio, "pulseaudio"},
-    {SoundServerKind::PipeWire, ""},         {SoundServerKind::PipeWire, "pulseaudio"},
+    {SoundServerKind::PulseAudio, ""},
+    {SoundServerKind::PulseAudio, "pulseaudio"},
+    {SoundServerKind::PipeWire, ""},
+    {SoundServerKind::PipeWire, "pulseaudio"},
     {SoundServerKind::PipeWire, "pipewire"},
+    {SoundServerKind::PipeWire, "", 1024},
+    {SoundServerKind::PipeWire, "", 2048},
+    {SoundServerKind::PipeWire, "pipewire", 1024},
+    {SoundServerKind::PipeWire, "pipewire", 2048},
 };
 
 // About 60 ms each, told apart by their length and their pitch.
@@ -81,6 +94,7 @@ class ThroughServer : public ::testing::TestWithParam<ServerCase> {
 protected:
     void SetUp() override {
         server_ = std::make_unique<SoundServer>(GetParam().kind);
+        if (GetParam().step != 0) server_->ForceStep(GetParam().step);
         // The sound room runs in this process: it finds the server as the game would.
         for (const auto& [name, value] : server_->ClientEnvironment()) ::setenv(name.c_str(), value.c_str(), 1);
         if (*GetParam().driver == '\0') {

@@ -1,0 +1,51 @@
+// How SDL's PipeWire driver is kept whole when PipeWire's graph runs in steps
+// longer than the game's buffer, as it does for a Bluetooth headset.
+//
+// SDL 2.26's PipeWire driver calls the game's callback once per step of the
+// graph and hands the graph exactly one buffer: a step longer than the buffer
+// is filled with silence after it, and every note comes out in pieces. A buffer
+// longer than the step is kept, not lost: PipeWire plays it over as many steps
+// as it lasts and asks again only then, so the buffer must be at least one
+// step, and any more only adds delay. Nothing in SDL tells the step, and
+// PipeWire's own settings do not either where a device (not a setting) chose
+// it; the callbacks' pace does: once per step while the buffer is shorter.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace pellamo::sound {
+
+// When the first callbacks of a device came; written by SDL's audio thread,
+// read by the device's thread. Never waits and never allocates on the audio
+// thread.
+class CallbackCadence {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Forgets what was noted; only while no device calls back.
+    void Restart();
+    // One callback, now.
+    void Note();
+    // The times between the callbacks noted so far, oldest first; at most
+    // Kept - 1 of them, since only the first few matter.
+    std::vector<Clock::duration> Intervals() const;
+
+    static constexpr int Kept = 4;
+
+private:
+    std::array<std::atomic<Clock::rep>, Kept> times_{};
+    std::atomic<int> count_{0};
+};
+
+// The least buffer that SDL's PipeWire driver needs, in frames at the mixing
+// rate, judged from the times between its first callbacks with a buffer of
+// bufferFrames: bufferFrames itself once a callback came about as soon as the
+// buffer lasts; a larger one where callbacks came once per longer step;
+// nothing while the intervals so far do not tell.
+std::optional<int> FramesForStep(const std::vector<CallbackCadence::Clock::duration>& intervals, int bufferFrames);
+
+}  // namespace pellamo::sound

@@ -1,0 +1,68 @@
+// The buffer SDL's PipeWire driver gets, judged from the times between its
+// first callbacks. The intervals are those measured with PipeWire 0.3.65, its
+// graph at 48 kHz (or 44.1 kHz) in steps forced with clock.force-quantum.
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sound/GraphStep.h"
+
+namespace pellamo::sound::testing {
+namespace {
+
+using Interval = CallbackCadence::Clock::duration;
+
+std::vector<Interval> Milliseconds(std::initializer_list<double> values) {
+    std::vector<Interval> intervals;
+    for (const double value : values)
+        intervals.push_back(std::chrono::duration_cast<Interval>(std::chrono::duration<double, std::milli>(value)));
+    return intervals;
+}
+
+TEST(FramesForStep, CoversTheGraphsStepAndNoMore) {
+    const struct {
+        const char* label;
+        std::vector<Interval> intervals;
+        int bufferFrames;
+        std::optional<int> frames;
+    } cases[] = {
+        {"no interval yet", {}, 512, std::nullopt},
+        {"the graph's own step of 512 at 48 kHz", Milliseconds({10.7}), 512, 512},
+        {"a first callback early", Milliseconds({4.2}), 512, 512},
+        {"one late wake-up does not yet tell", Milliseconds({18.2}), 512, std::nullopt},
+        {"a late wake-up, then one early", Milliseconds({18.2, 3.2}), 512, 512},
+        {"1024 at 48 kHz", Milliseconds({21.3, 21.4}), 512, 1024},
+        {"1024 at 48 kHz, a callback early then on time", Milliseconds({16.7, 21.2}), 512, 1024},
+        {"1024 at 44.1 kHz", Milliseconds({23.2, 23.3}), 512, 1024},
+        {"2048 at 48 kHz", Milliseconds({42.8, 46.5}), 512, 2048},
+        {"2048 at 48 kHz, a callback early", Milliseconds({37.3, 48.0}), 512, 2048},
+        {"2048 at 44.1 kHz", Milliseconds({46.4, 46.4}), 512, 2048},
+        {"8192 at 48 kHz", Milliseconds({170.7, 170.6}), 512, 8192},
+        {"2048 at 48 kHz, told by one interval", Milliseconds({42.7}), 512, 2048},
+        {"two long intervals that do not agree", Milliseconds({18.2, 30.1}), 512, std::nullopt},
+        {"a stall longer than any step tells nothing", Milliseconds({900}), 512, std::nullopt},
+        {"a stall, then the step", Milliseconds({900, 21.3, 21.4}), 512, 1024},
+        {"a buffer grown before, the step still 1024", Milliseconds({21.3}), 1024, 1024},
+        {"a buffer grown before, the step now 2048", Milliseconds({42.7, 42.6}), 1024, 2048},
+        // PipeWire plays a buffer longer than the step over several steps.
+        {"a buffer longer than the step", Milliseconds({42.7, 63.8}), 2048, 2048},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FramesForStep(c.intervals, c.bufferFrames), c.frames) << c.label;
+    }
+}
+
+TEST(CallbackCadence, KeepsOnlyTheFirstCallbacksUntilRestarted) {
+    CallbackCadence cadence;
+    EXPECT_TRUE(cadence.Intervals().empty());
+    for (int i = 0; i < 2 * CallbackCadence::Kept; ++i) cadence.Note();
+    const std::vector<Interval> intervals = cadence.Intervals();
+    EXPECT_EQ(intervals.size(), static_cast<std::size_t>(CallbackCadence::Kept - 1));
+    for (const Interval interval : intervals) EXPECT_GE(interval.count(), 0);
+    cadence.Restart();
+    EXPECT_TRUE(cadence.Intervals().empty());
+}
+
+}  // namespace
+}  // namespace pellamo::sound::testing
