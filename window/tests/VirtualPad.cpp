@@ -3,19 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/pad_injector/VirtualPadDescription.h"
+
 namespace pellamo::testing {
 
 VirtualPad::VirtualPad() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    // Every button and axis a game controller has, in SDL's order, so that
-    // joystick button b is controller button b.
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "Pellamo test pad";
+    const SDL_VirtualJoystickDesc desc = testsupport::VirtualPadDescription("Pellamo test pad");
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) throw std::runtime_error(std::string("cannot plug in a virtual pad: ") + SDL_GetError());
     joystick_ = SDL_JoystickOpen(index);

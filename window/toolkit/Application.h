@@ -72,6 +72,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool WaitForEvent(SDL_Event& event) const;
+    bool PadsCanPlay() const;
     std::optional<Clock::time_point> NearestDeadline() const;
     void FireDueTimers();
     void RepaintMainFormIfChanged();

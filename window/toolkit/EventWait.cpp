@@ -11,6 +11,7 @@
 
 #include "window/toolkit/Application.h"
 #include "window/toolkit/Form.h"
+#include "window/toolkit/GameControllers.h"
 #include "window/toolkit/QuietWait.h"
 
 namespace pellamo::toolkit {
@@ -35,14 +36,25 @@ void SleepUntil(Clock::time_point deadline) {
 
 }  // namespace
 
+// SDL drops a pad's input while no window of the game's has the keyboard
+// focus, unless told to keep it; reading the pads then is wasted work.
+bool Application::PadsCanPlay() const {
+    if (mainForm_ == nullptr || mainForm_->Controllers() == nullptr || mainForm_->Controllers()->Count() == 0) {
+        return false;
+    }
+    return (SDL_GetWindowFlags(mainForm_->Window()) & SDL_WINDOW_INPUT_FOCUS) != 0 ||
+           SDL_GetHintBoolean(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, SDL_FALSE);
+}
+
 // Returns true with an event, or false once the nearest timer is due (or SDL's
 // wait ended early; the caller simply asks again). With no timer running it
 // blocks in SDL without any periodic wake-up, so an idle window costs no CPU.
 bool Application::WaitForEvent(SDL_Event& event) const {
     const auto deadline = NearestDeadline();
     SDL_Window* window = mainForm_ != nullptr ? mainForm_->Window() : nullptr;
+    GameControllers* pads = PadsCanPlay() ? mainForm_->Controllers() : nullptr;
     if (!deadline) {
-        if (WaitQuietly(event, -1, window) != 1) {
+        if (WaitQuietly(event, -1, window, pads) != 1) {
             throw std::runtime_error(std::string("Waiting for events failed: ") + SDL_GetError());
         }
         return true;
@@ -52,7 +64,7 @@ bool Application::WaitForEvent(SDL_Event& event) const {
         // One millisecond short of the deadline, since SDL may round its wait up.
         const auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1;
         const int wait = static_cast<int>(std::clamp<long long>(wholeMs, 1, INT_MAX));
-        return WaitQuietly(event, wait, window) == 1;
+        return WaitQuietly(event, wait, window, pads) == 1;
     }
     if (left > Clock::duration::zero()) {
         // Input that is already waiting is not held up by the last stretch.

@@ -86,7 +86,7 @@ void GameControllers::OpenNewPads() {
         SDL_GameController* controller = SDL_GameControllerOpen(index);
         if (controller == nullptr) continue;  // gone again, or not ours to read
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-        pads_.push_back(Pad{id, controller, StickPush{}});
+        pads_.push_back(Pad{id, controller, StickPush{}, PadNode(SDL_GameControllerPath(controller))});
     }
 }
 
@@ -95,6 +95,23 @@ void GameControllers::Close(SDL_JoystickID id) {
     if (gone == pads_.end()) return;
     SDL_GameControllerClose(gone->controller);
     pads_.erase(gone);
+}
+
+int GameControllers::WatchNodes(std::span<pollfd> fds, bool& readPeriodically) const {
+    int watched = 0;
+    readPeriodically = false;
+    for (const Pad& pad : pads_) {
+        if (pad.node.Watchable() && static_cast<std::size_t>(watched) < fds.size()) {
+            fds[static_cast<std::size_t>(watched++)] = pollfd{pad.node.Descriptor(), POLLIN, 0};
+        } else {
+            readPeriodically = true;
+        }
+    }
+    return watched;
+}
+
+void GameControllers::DrainNodes() {
+    for (Pad& pad : pads_) pad.node.Drain();
 }
 
 int GameControllers::VirtualKeyFrom(const SDL_Event& event) {

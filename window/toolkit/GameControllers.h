@@ -4,10 +4,14 @@
 // ignores the same press on a pad. Pads come and go at any time.
 #pragma once
 
+#include <poll.h>
+
+#include <span>
 #include <vector>
 
 #include <SDL.h>
 
+#include "window/toolkit/PadNode.h"
 #include "window/toolkit/StickPush.h"
 #include "window/toolkit/Timer.h"
 
@@ -29,8 +33,7 @@ public:
     // Adds a timer to the form that opens the layer a moment later, on the
     // event loop, and then wakes the loop every HotplugCheckMs, so that a pad
     // plugged in is found without the player doing anything: SDL's own wait
-    // looks for new devices only every 3 s. (With a pad connected SDL polls
-    // every millisecond anyway.)
+    // looks for new devices only every 3 s.
     explicit GameControllers(Form& form);
     GameControllers(const GameControllers&) = delete;
     GameControllers& operator=(const GameControllers&) = delete;
@@ -55,12 +58,25 @@ public:
     static constexpr int OpenDelayMs = 100;
     // How often the loop looks for new pads at the least.
     static constexpr int HotplugCheckMs = 1000;
+    // For a wait that nothing else wakes for the pads (X11's): puts a pollfd
+    // for each open pad's device node into fds, as many as fit, and returns
+    // how many. A pad left out (no node, or no room) makes readPeriodically
+    // true: the wait must then read the pads every ReadIntervalMs.
+    int WatchNodes(std::span<pollfd> fds, bool& readPeriodically) const;
+    // Empties the nodes that woke the wait, so they wake it only for news.
+    void DrainNodes();
+
+    // How often a pad without a node is read while the loop waits: a press
+    // is handled at most this much later than a key, and a press and release
+    // far closer together than a finger makes are both seen.
+    static constexpr int ReadIntervalMs = 1;
 
 private:
     struct Pad {
         SDL_JoystickID id;
         SDL_GameController* controller;
         StickPush stick;
+        PadNode node;
     };
 
     void OpenNewPads();

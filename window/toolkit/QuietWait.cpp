@@ -3,16 +3,23 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <optional>
+#include <span>
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+#include "window/toolkit/GameControllers.h"
 
 namespace pellamo::toolkit {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// More pads than this at once are read every GameControllers::ReadIntervalMs.
+constexpr std::size_t MaxWatchedPads = 8;
 
 Display* X11DisplayOf(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -28,9 +35,15 @@ bool TakeQueuedEvent(SDL_Event& event) {
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
 }
 
+// Reads the pads alone: the X connection wakes the wait for everything else.
+bool TakePadEvent(SDL_Event& event) {
+    SDL_GameControllerUpdate();
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
 }  // namespace
 
-int WaitQuietly(SDL_Event& event, int timeoutMs, SDL_Window* window) {
+int WaitQuietly(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads) {
     Display* display = X11DisplayOf(window);
     if (display == nullptr) {
         return SDL_WaitEventTimeout(&event, timeoutMs);
@@ -39,8 +52,13 @@ int WaitQuietly(SDL_Event& event, int timeoutMs, SDL_Window* window) {
     if (timeoutMs >= 0) {
         deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     }
+    // The X connection first, then as many pad nodes as there is room for.
+    std::array<pollfd, 1 + MaxWatchedPads> watched{};
+    bool connectionWoke = true;
     for (;;) {
-        if (TakeQueuedEvent(event)) {
+        // Everything SDL has is looked at after the connection woke the wait;
+        // after a pad woke it, or a quiet stretch, only the pads can have news.
+        if (connectionWoke ? TakeQueuedEvent(event) : TakePadEvent(event)) {
             return 1;
         }
         int waitMs = -1;
@@ -54,11 +72,24 @@ int WaitQuietly(SDL_Event& event, int timeoutMs, SDL_Window* window) {
         // Requests still buffered may be what the server has to answer first;
         // events Xlib read meanwhile would never wake poll.
         if (XPending(display) > 0) {
+            connectionWoke = true;
             continue;
         }
+        watched[0] = pollfd{ConnectionNumber(display), POLLIN, 0};
+        int padNodes = 0;
+        if (pads != nullptr) {
+            bool readPeriodically = false;
+            padNodes = pads->WatchNodes(std::span(watched).subspan(1), readPeriodically);
+            if (readPeriodically && (waitMs < 0 || GameControllers::ReadIntervalMs < waitMs)) {
+                waitMs = GameControllers::ReadIntervalMs;
+            }
+        }
         // A signal (SIGTERM) ends the poll early; SDL_PumpEvents turns it into SDL_QUIT.
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        ::poll(&connection, 1, waitMs);
+        const int ready = ::poll(watched.data(), static_cast<nfds_t>(1 + padNodes), waitMs);
+        connectionWoke = ready < 0 || watched[0].revents != 0;
+        if (ready > 0 && padNodes > 0) {
+            pads->DrainNodes();
+        }
     }
 }
 

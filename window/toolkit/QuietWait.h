@@ -10,8 +10,12 @@
 
 namespace pellamo::toolkit {
 
+class GameControllers;
+
 // As SDL_WaitEventTimeout: 1 with an event, 0 when timeoutMs (-1: none) has
-// passed. On X11, window's connection is watched directly; elsewhere SDL waits.
-int WaitQuietly(SDL_Event& event, int timeoutMs, SDL_Window* window);
+// passed. On X11, window's connection is watched directly, and so are the
+// pads (when given: those whose input counts now), since nothing tells the
+// connection about them; elsewhere SDL waits, reading open pads itself.
+int WaitQuietly(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads = nullptr);
 
 }  // namespace pellamo::toolkit

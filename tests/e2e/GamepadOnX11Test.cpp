@@ -1,0 +1,151 @@
+// A gamepad through the game's real event loop on X11, as a player's: the
+// window focused by the X server (SDL hands pad input only to a focused
+// window), the pad inside the game's own SDL (tests/support/InjectedPad.h),
+// pressed while the game sleeps. Presses are short, as a quick player's are:
+// a loop that looked at the pad only now and then would sleep through them.
+// Each case runs with a pad that has a device node, as every real pad has
+// (the loop sleeps until the node has news), and with one that has none (the
+// loop reads it every millisecond).
+#include <array>
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "tests/e2e/GameFixture.h"
+#include "tests/support/InjectedPad.h"
+
+namespace pellamo::e2e {
+namespace {
+
+using namespace testsupport;
+using std::chrono::milliseconds;
+
+// Long enough to be sure to be a press, short enough to be over long before
+// any timer of the game's title screen or of its answer phase would wake it.
+constexpr milliseconds QuickPress{50};
+// The quickest press a player's finger makes.
+constexpr milliseconds QuickestPress{20};
+// A player thinks before each press; the game has gone back to sleep by then.
+constexpr milliseconds ThinkingTime{200};
+
+constexpr int Rim = 32767;
+constexpr std::array<int, 4> DpadFor = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                        SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT};
+constexpr std::array<SDL_Point, 4> StickFor = {{{0, -Rim}, {Rim, 0}, {0, Rim}, {-Rim, 0}}};
+
+enum class PadInput { Dpad, Stick };
+
+}  // namespace
+}  // namespace pellamo::e2e
+
+namespace pellamo::testsupport {
+void PrintTo(PadNodeKind kind, std::ostream* out) { *out << (kind == PadNodeKind::DeviceNode ? "a pad with a device node" : "a pad without a node"); }
+}  // namespace pellamo::testsupport
+
+namespace pellamo::e2e {
+namespace {
+
+class GamepadOnX11Test : public GameTest, public ::testing::WithParamInterface<PadNodeKind> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        pad_ = std::make_unique<InjectedPad>(folder_.Root(), GetParam());
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        pad_.reset();
+    }
+
+    // The game on its title screen, focused, with the pad open.
+    bool StartWithPad() {
+        StartGame(pad_->GameEnvironment());
+        if (!WaitForGameWindow()) return false;
+        if (!pad_->WaitUntilOpenedByGame(milliseconds(10'000))) {
+            ADD_FAILURE() << pad_->Error();
+            return false;
+        }
+        return true;
+    }
+
+    // Starts a round with A and reads its tune.
+    Playback StartRoundWithA(milliseconds hold) {
+        Watcher().TakeNotes();
+        std::this_thread::sleep_for(ThinkingTime);
+        EXPECT_GE(pad_->Tap(SDL_CONTROLLER_BUTTON_A, hold), 0) << pad_->Error();
+        return Watcher().ReadPlayback(LongWait);
+    }
+
+    // One answer by pad; true once its pad has lit and gone back to rest.
+    bool Answer(Direction direction, PadInput input, milliseconds hold) {
+        const int at = Index(direction);
+        std::this_thread::sleep_for(ThinkingTime);
+        const std::int64_t pressed =
+            input == PadInput::Dpad ? pad_->Tap(DpadFor[at], hold) : pad_->Flick(StickFor[at].x, StickFor[at].y, hold);
+        EXPECT_GE(pressed, 0) << pad_->Error();
+        const bool lit = Watcher().WaitUntil([&](const PadFrame& frame) { return frame.Lit(direction); }, ShortWait);
+        const bool rested = Watcher().WaitUntil([](const PadFrame& frame) { return frame.AllResting(); }, ShortWait);
+        Watcher().TakeNotes();
+        return lit && rested;
+    }
+
+    std::unique_ptr<InjectedPad> pad_;
+};
+
+TEST_P(GamepadOnX11Test, AQuickPressOfAOnTheTitleScreenStartsARound) {
+    ASSERT_TRUE(StartWithPad());
+    const Playback tune = StartRoundWithA(QuickPress);
+    EXPECT_TRUE(tune.finished) << "no round after A; notes seen: " << Describe(tune.notes);
+    EXPECT_EQ(tune.notes.size(), 2u) << Describe(tune.notes);
+}
+
+// Each direction answered once in PLAY, by the D-pad and by the stick: the
+// pad that lights is the one pressed. An answer that happens to be right is
+// followed by a wrong one, so that every round ends lost and the next is
+// level 0 again.
+TEST_P(GamepadOnX11Test, EachDpadButtonAndStickPushAnswersInPlay) {
+    ASSERT_TRUE(StartWithPad());
+    for (PadInput input : {PadInput::Dpad, PadInput::Stick}) {
+        for (Direction direction : AllDirections) {
+            const char* inputName = input == PadInput::Dpad ? "D-pad" : "stick";
+            SCOPED_TRACE(std::string(inputName) + " " + Name(direction));
+            const Playback tune = StartRoundWithA(QuickPress);
+            ASSERT_TRUE(tune.finished) << Describe(tune.notes);
+            ASSERT_EQ(tune.notes.size(), 2u) << Describe(tune.notes);
+            ASSERT_TRUE(Answer(direction, input, QuickPress)) << "the " << Name(direction) << " pad never lit";
+            if (direction == tune.notes[0]) {
+                const Direction wrong = tune.notes[1] == Direction::Up ? Direction::Down : Direction::Up;
+                ASSERT_TRUE(Answer(wrong, input, QuickPress));
+            }
+            ASSERT_TRUE(WaitForTitle("Lv.0 失敗")) << "title: " << Title();
+        }
+    }
+}
+
+// Three rounds won with nothing but 20 ms presses: A to start each, every
+// answer by the D-pad.
+TEST_P(GamepadOnX11Test, NoPressOfTwentyMillisecondsIsLost) {
+    ASSERT_TRUE(StartWithPad());
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const Playback tune = StartRoundWithA(QuickestPress);
+        ASSERT_TRUE(tune.finished) << "A was lost: " << Describe(tune.notes);
+        ASSERT_EQ(tune.notes.size(), static_cast<std::size_t>(level + 2)) << Describe(tune.notes);
+        for (std::size_t i = 0; i < tune.notes.size(); ++i) {
+            ASSERT_TRUE(Answer(tune.notes[i], PadInput::Dpad, QuickestPress))
+                << "answer " << i + 1 << " (" << Name(tune.notes[i]) << ") was lost";
+        }
+        ASSERT_TRUE(WaitForTitle("Lv." + std::to_string(level) + " 成功")) << "title: " << Title();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, GamepadOnX11Test, ::testing::Values(PadNodeKind::DeviceNode, PadNodeKind::NoNode),
+                         [](const ::testing::TestParamInfo<PadNodeKind>& info) {
+                             return info.param == PadNodeKind::DeviceNode ? "WithDeviceNode" : "WithoutNode";
+                         });
+
+}  // namespace
+}  // namespace pellamo::e2e

@@ -1,0 +1,58 @@
+// The test's end of the pad injector (pad_injector/PadInjector.cpp): a gamepad
+// inside the game's own SDL, pressed from here while the game runs, sleeps and
+// draws as it would for a player. Buttons are SDL_GameControllerButton values.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace pellamo::testsupport {
+
+// A real pad has a device node that the kernel queues its events on; SDL's
+// virtual pads have none, unless the injector makes one.
+enum class PadNodeKind { DeviceNode, NoNode };
+
+class InjectedPad {
+public:
+    // Listens on a socket in folder, which the game connects to once started
+    // with GameEnvironment(); throws std::runtime_error when it cannot.
+    explicit InjectedPad(const std::filesystem::path& folder, PadNodeKind node = PadNodeKind::DeviceNode);
+    ~InjectedPad();
+    InjectedPad(const InjectedPad&) = delete;
+    InjectedPad& operator=(const InjectedPad&) = delete;
+
+    // LD_PRELOAD and the socket's path, for the game's environment.
+    std::map<std::string, std::string> GameEnvironment() const;
+
+    // Waits until the game has connected, the pad is plugged in and the game
+    // has opened it; false with Error() set otherwise.
+    bool WaitUntilOpenedByGame(std::chrono::milliseconds timeout);
+
+    // Each returns the moment (steady clock, in ns since its epoch) the pad's
+    // state changed in the game's process, or -1 with Error() set.
+    std::int64_t Press(int button);
+    std::int64_t Release(int button);
+    // Pressed, held for `hold`, released; the moment of the press.
+    std::int64_t Tap(int button, std::chrono::milliseconds hold);
+    // The left stick pushed to x, y (-32768..32767, negative left and up),
+    // held for `hold` and let back to the centre; the moment of the push.
+    std::int64_t Flick(int x, int y, std::chrono::milliseconds hold);
+    std::int64_t Unplug();
+
+    const std::string& Error() const { return error_; }
+
+private:
+    std::int64_t Ask(const std::string& command);
+    bool Accept(std::chrono::milliseconds timeout);
+
+    std::filesystem::path socketPath_;
+    std::filesystem::path nodePath_;
+    int listening_ = -1;
+    int connection_ = -1;
+    std::string error_;
+};
+
+}  // namespace pellamo::testsupport

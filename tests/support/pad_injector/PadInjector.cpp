@@ -1,0 +1,215 @@
+// Preloaded into the game (LD_PRELOAD) by the tests and the bench: plugs one
+// of SDL's virtual gamepads into the game's own SDL, and presses its buttons
+// and pushes its stick as the test asks over a Unix socket, from a thread of
+// its own, the way a pad changes state while the game sleeps. The socket's
+// path comes from PELLAMO_TEST_PAD_SOCKET; without it this does nothing.
+//
+// SDL's virtual pads have no device node, so the game can only read them
+// now and then. With PELLAMO_TEST_PAD_NODE set, the pad gets one, as a real
+// pad has its evdev node: a FIFO at that path, which SDL_GameControllerPath
+// names for this pad and which gets a byte whenever the pad changes, as the
+// kernel queues an event on a real pad's node.
+//
+// One command a line, one answer a line ("ok <steady-clock ns>" with the time
+// the pad changed, or "error <reason>"):
+//   wait-open MS      until the game has opened the pad as a game controller
+//   press B, release B, tap B MS     B: an SDL_GameControllerButton
+//   stick X Y, flick X Y MS          the left stick; flick springs back after MS
+//   unplug
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <SDL.h>
+
+#include "tests/support/pad_injector/VirtualPadDescription.h"
+
+namespace {
+
+std::int64_t Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int Connect(const char* path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadLine(int fd, std::string& line) {
+    line.clear();
+    char c = 0;
+    for (;;) {
+        const ssize_t got = read(fd, &c, 1);
+        if (got <= 0) return false;
+        if (c == '\n') return true;
+        line += c;
+    }
+}
+
+void WriteLine(int fd, const std::string& line) {
+    const std::string text = line + "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote <= 0) return;
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+// The pad's node: written to after every change, read by the game.
+class Node {
+public:
+    void Make(const char* path) {
+        if (path == nullptr || *path == '\0') return;
+        if (mkfifo(path, 0600) != 0) return;
+        // Opened for writing by us and kept open, so the game's reader never sees a hang-up.
+        fd_ = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0) path_ = path;
+    }
+    void Changed() const {
+        if (fd_ < 0) return;
+        const char news = 1;
+        [[maybe_unused]] const ssize_t wrote = write(fd_, &news, 1);
+    }
+    const char* Path() const { return path_.empty() ? nullptr : path_.c_str(); }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+Node node;
+SDL_JoystickID padId = -1;
+
+class Pad {
+public:
+    // Plugs the pad in once the game has started SDL's game-controller layer,
+    // whose mappings it needs to be taken for a game controller.
+    std::string PlugIn() {
+        while (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SleepMs(5);
+        const SDL_VirtualJoystickDesc desc = pellamo::testsupport::VirtualPadDescription("Pellamo injected pad");
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index < 0) return std::string("error cannot attach: ") + SDL_GetError();
+        joystick_ = SDL_JoystickOpen(index);
+        if (joystick_ == nullptr) return std::string("error cannot open: ") + SDL_GetError();
+        id_ = SDL_JoystickInstanceID(joystick_);
+        padId = id_;
+        return "ok " + std::to_string(Now());
+    }
+
+    std::string Run(const std::string& command) {
+        std::istringstream words(command);
+        std::string verb;
+        words >> verb;
+        int a = 0, b = 0, c = 0;
+        words >> a >> b >> c;
+        if (joystick_ == nullptr) return "error no pad";
+        if (verb == "wait-open") {
+            const std::int64_t deadline = Now() + std::int64_t{a} * 1'000'000;
+            while (SDL_GameControllerFromInstanceID(id_) == nullptr) {
+                if (Now() > deadline) return "error the game did not open the pad";
+                SleepMs(2);
+            }
+            return Ok();
+        }
+        if (verb == "press" || verb == "release" || verb == "tap") {
+            const std::int64_t at = Now();
+            SDL_JoystickSetVirtualButton(joystick_, a, verb == "release" ? SDL_RELEASED : SDL_PRESSED);
+            node.Changed();
+            if (verb == "tap") {
+                SleepMs(b);
+                SDL_JoystickSetVirtualButton(joystick_, a, SDL_RELEASED);
+                node.Changed();
+            }
+            return "ok " + std::to_string(at);
+        }
+        if (verb == "stick" || verb == "flick") {
+            const std::int64_t at = Now();
+            SetStick(a, b);
+            if (verb == "flick") {
+                SleepMs(c);
+                SetStick(0, 0);
+            }
+            return "ok " + std::to_string(at);
+        }
+        if (verb == "unplug") {
+            for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+                if (SDL_JoystickGetDeviceInstanceID(index) == id_) SDL_JoystickDetachVirtual(index);
+            }
+            return Ok();
+        }
+        return "error unknown command: " + command;
+    }
+
+private:
+    static std::string Ok() { return "ok " + std::to_string(Now()); }
+    void SetStick(int x, int y) {
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+        node.Changed();
+    }
+
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID id_ = -1;
+};
+
+void Serve(std::string path, std::string nodePath) {
+    node.Make(nodePath.c_str());
+    const int fd = Connect(path.c_str());
+    if (fd < 0) {
+        std::fprintf(stderr, "pad injector: cannot connect to %s\n", path.c_str());
+        return;
+    }
+    // Never closed: the pad and its socket live as long as the game.
+    static Pad pad;
+    WriteLine(fd, pad.PlugIn());
+    std::string line;
+    while (ReadLine(fd, line)) WriteLine(fd, pad.Run(line));
+}
+
+__attribute__((constructor)) void StartInjector() {
+    const char* path = std::getenv("PELLAMO_TEST_PAD_SOCKET");
+    if (path == nullptr || *path == '\0') return;
+    // The node is made on the thread: this runs before the library's own
+    // static objects are constructed.
+    const char* nodePath = std::getenv("PELLAMO_TEST_PAD_NODE");
+    std::thread(Serve, std::string(path), std::string(nodePath != nullptr ? nodePath : "")).detach();
+}
+
+}  // namespace
+
+// The game asks SDL for each pad's node; ours is the FIFO, every other pad's
+// is SDL's answer.
+extern "C" DECLSPEC const char* SDLCALL SDL_GameControllerPath(SDL_GameController* controller) {
+    using PathOf = const char*(SDLCALL*)(SDL_GameController*);
+    static const auto sdlPathOf = reinterpret_cast<PathOf>(dlsym(RTLD_NEXT, "SDL_GameControllerPath"));
+    if (controller != nullptr && node.Path() != nullptr &&
+        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == padId) {
+        return node.Path();
+    }
+    return sdlPathOf != nullptr ? sdlPathOf(controller) : nullptr;
+}
