@@ -1,5 +1,6 @@
 #include "sound/PadSounds.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace pellamo::sound {
 namespace {
 
 using Clock = AudioDevice::Clock;
+
+// The part of MostOverrun a sound may wait for the device to open, counted
+// from when the device was asked for; the rest is for a device that then lags
+// by up to a step of PipeWire's graph (43 ms at a Bluetooth headset's 2048
+// frames) before it takes the sound's last samples.
+constexpr auto OpenGrace = std::chrono::milliseconds(150);
+static_assert(OpenGrace < PadSounds::MostOverrun);
 
 // True when the close box (or anything else) has queued SDL_QUIT. The event
 // stays in the queue for the window's loop, and so does every other event.
@@ -52,20 +60,22 @@ void PadSounds::OpenDevice() { device_->RequestOpen(); }
 void PadSounds::CloseDevice() { device_->RequestClose(); }
 
 void PadSounds::Play(int direction) {
+    const Clock::time_point called = Clock::now();
     OpenDevice();
     // Stop first: the cache may replace the samples the device is reading.
     device_->Stop();
 
     const std::vector<std::int16_t>& samples = cache_->SamplesFor(direction);
+    const Clock::time_point latest = called + Length(samples) + MostOverrun;
     if (!device_->WaitForOpen(OpenGrace)) {
         // Without a device the game keeps its pace: wait as long as the sound lasts.
-        WaitUnlessQuit(Clock::now() + Length(samples), [] { return false; });
+        WaitUnlessQuit(std::min(latest, Clock::now() + Length(samples)), [] { return false; });
         return;
     }
     device_->Start(samples);
     // A device that stops asking for samples (a stalled or vanished server)
-    // holds the game no longer than the sound would have.
-    WaitUnlessQuit(Clock::now() + Length(samples) + LateEndMargin, [this] { return device_->Finished(); });
+    // holds the game no longer than the sound would have, and MostOverrun.
+    WaitUnlessQuit(latest, [this] { return device_->Finished(); });
     device_->Stop();
 }
 

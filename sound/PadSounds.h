@@ -1,7 +1,7 @@
 // The four pad sounds: each direction plays its own WAV file from the working
 // directory, with a built-in tone where the file is unusable. A sound holds the
-// caller until it has ended, but never much longer than it lasts, whatever the
-// sound server does.
+// caller until it has ended, but never longer than it lasts and MostOverrun,
+// whatever the sound server does.
 #pragma once
 
 #include <chrono>
@@ -14,10 +14,9 @@ class SoundCache;
 
 class PadSounds {
 public:
-    // How long a sound may keep the caller beyond its own length: first while
-    // the device asked for is still opening, then while the device lags.
-    static constexpr std::chrono::milliseconds OpenGrace{150};
-    static constexpr std::chrono::milliseconds LateEndMargin{100};
+    // The most a sound may keep the caller beyond its own length, counted from
+    // the call: waiting for the device to open, then for a device that lags.
+    static constexpr std::chrono::milliseconds MostOverrun{200};
 
     PadSounds();   // opens nothing yet
     ~PadSounds();  // Shutdown
@@ -33,9 +32,9 @@ public:
     // opens it again.
     void CloseDevice();
     // Stops any sound, then plays the direction's file (or the fallback tone)
-    // to its end before returning: never later than OpenGrace + its length +
-    // LateEndMargin, and silently, for as long as it lasts, where no device is
-    // open by then. A pending SDL_QUIT cuts it short.
+    // to its end before returning: never later than its length + MostOverrun
+    // after the call, and silently, for as long as it lasts, where no device
+    // is open soon enough. A pending SDL_QUIT cuts it short.
     void Play(int direction);
     // Closes the device for good, waiting a moment at most; false when the
     // sound server holds the audio thread, in which case the process must end

@@ -30,7 +30,7 @@ constexpr double ShortToneSeconds = 0.15;
 // Long enough that a stall sent once a pad lights lands inside its note.
 constexpr double LongToneSeconds = 1.0;
 // The most a note may hold the game beyond its own length.
-constexpr auto NoteMargin = sound::PadSounds::OpenGrace + sound::PadSounds::LateEndMargin;
+constexpr auto NoteMargin = sound::PadSounds::MostOverrun;
 // The slowest tempo's Timer1 + Timer2 around each note, and time for the X
 // server and this test to see the screen change.
 constexpr auto RestAroundNote = 550ms;
