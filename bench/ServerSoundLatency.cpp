@@ -3,7 +3,9 @@
 // bench starts the server itself (as the tests do), reads the monitor through
 // pacat on a pipe and times each piece as it arrives; a note's first sample
 // came out that many frames before the end of the piece it is in.
-//   bench_server_sound_latency --server pulseaudio|pipewire [--driver NAME] --plays N
+//   bench_server_sound_latency --server pulseaudio|pipewire [--driver NAME] [--step FRAMES] --plays N
+// --step forces PipeWire's graph to run in steps of that many frames, as a
+// Bluetooth headset does (clock.force-quantum).
 // The pads sound square waves of 60 ms written by the bench, loud from their
 // first sample, so that the first sample heard is the note's first.
 // The figure includes the server's own way to the monitor, as a player's
@@ -104,10 +106,12 @@ int main(int argc, char** argv) {
     const std::string serverName = Option(argc, argv, "server", "pulseaudio");
     const std::string driver = Option(argc, argv, "driver", "");
     const long plays = NumberOption(argc, argv, "plays", 24);
+    const long step = NumberOption(argc, argv, "step", 0);
     const auto kind = serverName == "pipewire" ? pellamo::testsupport::SoundServerKind::PipeWire
                                                : pellamo::testsupport::SoundServerKind::PulseAudio;
 
     SoundServer server(kind);
+    if (step != 0) server.ForceStep(static_cast<int>(step));
     for (const auto& [name, value] : server.ClientEnvironment()) ::setenv(name.c_str(), value.c_str(), 1);
     if (driver.empty()) {
         ::unsetenv("SDL_AUDIODRIVER");
@@ -163,8 +167,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_server_sound_latency: heard %zu of %zu notes\n", latency.size(), started.size());
         return 1;
     }
-    std::printf("server %s\ndriver %s\nplays %zu\n", serverName.c_str(), driver.empty() ? "default" : driver.c_str(),
-                latency.size());
+    std::printf("server %s\ndriver %s\nstep %ld\nplays %zu\n", serverName.c_str(),
+                driver.empty() ? "default" : driver.c_str(), step, latency.size());
     std::printf("input_to_sound_median_ms %.3f\ninput_to_sound_max_ms %.3f\n", Median(latency), Largest(latency));
     ::close(pipe);
     return 0;

@@ -160,17 +160,21 @@ sound_buffer_ms=$(value buffer_ms "$out")
 sound_buffer_frames=$(value buffer_frames "$out")
 
 # ---- input to sound through real sound servers, which the bench starts ----
-server_sound_cases=("pulseaudio default" "pipewire default" "pipewire pipewire")
+# server, driver, and PipeWire's graph step forced in frames (0: the graph's
+# own choice; 1024 and 2048 as a Bluetooth headset runs it)
+server_sound_cases=("pulseaudio default 0" "pipewire default 0" "pipewire pipewire 0"
+  "pipewire default 1024" "pipewire pipewire 1024" "pipewire default 2048" "pipewire pipewire 2048")
 say "Input to sound through PulseAudio and PipeWire: $runs runs of 24 plays each"
 for case in "${server_sound_cases[@]}"; do
-  read -r server driver <<<"$case"
+  read -r server driver step <<<"$case"
   driver_option=()
   [[ $driver == default ]] || driver_option=(--driver "$driver")
   for ((i = 1; i <= runs; i++)); do
-    out=$work/server_sound_${server}_$driver$i
-    timeout 120 "$programs/bench_server_sound_latency" --server "$server" "${driver_option[@]}" --plays 24 >"$out"
-    value input_to_sound_median_ms "$out" >>"$work/server_sound_${server}_$driver"
-    value input_to_sound_max_ms "$out" >>"$work/server_sound_${server}_${driver}_worst"
+    out=$work/server_sound_${server}_${driver}_$step$i
+    timeout 120 "$programs/bench_server_sound_latency" --server "$server" "${driver_option[@]}" --step "$step" \
+      --plays 24 >"$out"
+    value input_to_sound_median_ms "$out" >>"$work/server_sound_${server}_${driver}_$step"
+    value input_to_sound_max_ms "$out" >>"$work/server_sound_${server}_${driver}_${step}_worst"
   done
 done
 
@@ -303,10 +307,22 @@ report() {
     "$work/sound" "%.2f" "≤ 12" le 12
   row "input to sound, worst play of a run (ms)" "$work/sound_worst" "%.2f" "" none
   for case in "${server_sound_cases[@]}"; do
-    read -r server driver <<<"$case"
-    row "input to sound through $server, $driver driver, to the null sink's monitor, median of 24 (ms)" \
-      "$work/server_sound_${server}_$driver" "%.2f" "≤ 20" le 20
-    row "… worst play of a run (ms)" "$work/server_sound_${server}_${driver}_worst" "%.2f" "" none
+    read -r server driver step <<<"$case"
+    if ((step == 0)); then
+      row "input to sound through $server, $driver driver, to the null sink's monitor, median of 24 (ms)" \
+        "$work/server_sound_${server}_${driver}_0" "%.2f" "≤ 20" le 20
+    else
+      # PipeWire alone takes a few of its steps to the monitor, so the only
+      # target is that SDL's own driver is no slower than the PulseAudio service.
+      figure="… in steps of $step frames (as a Bluetooth headset), $driver driver, median of 24 (ms)"
+      if [[ $driver == default ]]; then
+        row "$figure" "$work/server_sound_${server}_default_$step" "%.2f" "" none
+      else
+        read -r service_ms _ < <(summarize "$work/server_sound_${server}_default_$step")
+        row "$figure" "$work/server_sound_${server}_${driver}_$step" "%.2f" "≤ default driver's" le "$service_ms"
+      fi
+    fi
+    row "… worst play of a run (ms)" "$work/server_sound_${server}_${driver}_${step}_worst" "%.2f" "" none
   done
   row "instructions per note/answer handler, level 500 vs 0 (largest change, %)" "$work/cost_note" "%+.1f" "± 5" abs_le 5
   row "instructions per round-ending handler (Timer3 last, Timer4), 500 vs 0 (%)" "$work/cost_end" "%+.1f" "± 5" abs_le 5
