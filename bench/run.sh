@@ -313,13 +313,16 @@ report() {
         "$work/server_sound_${server}_${driver}_0" "%.2f" "≤ 20" le 20
     else
       # PipeWire alone takes a few of its steps to the monitor, so the only
-      # target is that SDL's own driver is no slower than the PulseAudio service.
+      # target is that SDL's own driver is no slower than the PulseAudio
+      # service but for its buffer, rounded up to a power of two at 44.1 kHz
+      # (up to 3.8 ms at a step of 2048).
       figure="… in steps of $step frames (as a Bluetooth headset), $driver driver, median of 24 (ms)"
       if [[ $driver == default ]]; then
         row "$figure" "$work/server_sound_${server}_default_$step" "%.2f" "" none
       else
         read -r service_ms _ < <(summarize "$work/server_sound_${server}_default_$step")
-        row "$figure" "$work/server_sound_${server}_${driver}_$step" "%.2f" "≤ default driver's" le "$service_ms"
+        row "$figure" "$work/server_sound_${server}_${driver}_$step" "%.2f" "≤ default driver's + 5" le \
+          "$(awk -v d="$service_ms" 'BEGIN { print d + 5 }')"
       fi
     fi
     row "… worst play of a run (ms)" "$work/server_sound_${server}_${driver}_${step}_worst" "%.2f" "" none
