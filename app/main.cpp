@@ -10,7 +10,7 @@
 #include "game/GameTitle.h"
 #include "sound/PadSounds.h"
 #include "window/TForm1.h"
-#include "window/toolkit/Application.h"
+#include "window/toolkit/forms/Application.h"
 
 int main(int argc, char** argv) {
     const std::optional<std::string> cannotStart = pellamo::CannotStartMessage(argc, argv);

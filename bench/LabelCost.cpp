@@ -13,9 +13,9 @@
 #include <SDL.h>
 #include <valgrind/callgrind.h>
 
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Form.h"
-#include "window/toolkit/Label.h"
+#include "window/toolkit/forms/Application.h"
+#include "window/toolkit/forms/Form.h"
+#include "window/toolkit/forms/Label.h"
 
 namespace pellamo::bench {
 namespace {

@@ -33,7 +33,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "window/TForm1.h"
-#include "window/toolkit/Application.h"
+#include "window/toolkit/forms/Application.h"
 
 namespace pellamo::bench {
 namespace {

@@ -12,7 +12,8 @@
 #include "records/Records.h"
 #include "window/Layout.h"
 #include "window/art/Art.h"
-#include "window/toolkit/Keys.h"
+#include "window/toolkit/input/Keys.h"
+#include "window/toolkit/input/PadButtons.h"
 
 namespace pellamo {
 
@@ -100,6 +101,10 @@ void TForm1::LoadPictures() {
 
 void TForm1::WireEvents() {
     OnKeyDown = [this](int key) { FormKeyDown(key); };
+    // A pad does exactly what its key does, in every phase.
+    OnPadButton = [this](int button) {
+        if (const int key = KeyForPadButton(button); key != 0) FormKeyDown(key);
+    };
     Image1.OnMouseDown = [this](int button, int, int) { Image1MouseDown(button); };
     for (int d = 0; d < DirectionCount; ++d) {
         pads_[d]->OnMouseDown = [this, d](int button, int, int) { PadMouseDown(d, button); };
@@ -134,6 +139,24 @@ void TForm1::FormCreate() {
     State.InputPos = 0;
     State.Phase = Idle;
     State.Level = 0;
+}
+
+int TForm1::KeyForPadButton(int padButton) {
+    switch (padButton) {
+        case toolkit::PadSouth:
+        case toolkit::PadStart:
+            return toolkit::VkReturn;
+        case toolkit::PadUp:
+            return toolkit::VkUp;
+        case toolkit::PadRight:
+            return toolkit::VkRight;
+        case toolkit::PadDown:
+            return toolkit::VkDown;
+        case toolkit::PadLeft:
+            return toolkit::VkLeft;
+        default:
+            return 0;
+    }
 }
 
 void TForm1::FormKeyDown(int key) {

@@ -1,6 +1,6 @@
 // The game's one window: its controls under their designed names, the four
-// timers, the game state, and the bindings from mouse and keys to the game
-// (gamepads press the same keys, see toolkit/GameControllers.h).
+// timers, the game state, and the bindings from mouse, keys and gamepads to
+// the game (a pad's button presses the key KeyForPadButton names).
 #pragma once
 
 #include <array>
@@ -12,11 +12,11 @@
 #include "sound/PadSounds.h"
 #include "window/Layout.h"
 #include "window/TimeOfDayRandom.h"
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Form.h"
-#include "window/toolkit/Label.h"
-#include "window/toolkit/Picture.h"
-#include "window/toolkit/Timer.h"
+#include "window/toolkit/forms/Application.h"
+#include "window/toolkit/forms/Form.h"
+#include "window/toolkit/forms/Label.h"
+#include "window/toolkit/forms/Picture.h"
+#include "window/toolkit/forms/Timer.h"
 
 namespace pellamo {
 
@@ -38,6 +38,9 @@ public:
     // Event handlers.
     void FormCreate();
     void FormKeyDown(int virtualKey);
+    // The game's gamepad bindings: A (the south button) and Start are Return,
+    // the D-pad (and the stick's pushes) the arrows; 0 for any other button.
+    static int KeyForPadButton(int padButton);
     void Image1MouseDown(int button);
     void PadMouseDown(int direction, int button);  // Image2MouseDown ... Image5MouseDown
     void Label6MouseDown(int button);

@@ -12,8 +12,8 @@
 #include <ostream>
 #include <thread>
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "tests/e2e/GameFixture.h"
 #include "tests/support/InjectedPad.h"
@@ -43,7 +43,9 @@ enum class PadInput { Dpad, Stick };
 }  // namespace pellamo::e2e
 
 namespace pellamo::testsupport {
-void PrintTo(PadNodeKind kind, std::ostream* out) { *out << (kind == PadNodeKind::DeviceNode ? "a pad with a device node" : "a pad without a node"); }
+void PrintTo(PadNodeKind kind, std::ostream* out) {
+    *out << (kind == PadNodeKind::DeviceNode ? "a pad with a device node" : "a pad without a node");
+}
 }  // namespace pellamo::testsupport
 
 namespace pellamo::e2e {

@@ -15,7 +15,7 @@
 
 #include "records/Records.h"
 #include "tests/e2e/GameFixture.h"
-#include "window/toolkit/LabelFont.h"
+#include "window/toolkit/text/LabelFont.h"
 
 namespace pellamo::e2e {
 

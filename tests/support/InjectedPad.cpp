@@ -43,12 +43,11 @@ InjectedPad::~InjectedPad() {
 }
 
 std::map<std::string, std::string> InjectedPad::GameEnvironment() const {
-    std::map<std::string, std::string> environment = {
-        {"LD_PRELOAD", PELLAMO_PAD_INJECTOR},
-        {"PELLAMO_TEST_PAD_SOCKET", socketPath_.string()},
-        // A sanitized game wants its runtime first among the libraries; the
-        // injector comes before it and is harmless there.
-        {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+    std::map<std::string, std::string> environment = {{"LD_PRELOAD", PELLAMO_PAD_INJECTOR},
+                                                      {"PELLAMO_TEST_PAD_SOCKET", socketPath_.string()},
+                                                      // A sanitized game wants its runtime first among the libraries;
+                                                      // the injector comes before it and is harmless there.
+                                                      {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
     if (!nodePath_.empty()) environment["PELLAMO_TEST_PAD_NODE"] = nodePath_.string();
     return environment;
 }

@@ -15,7 +15,7 @@
 #include "tests/support/TempFolder.h"
 #include "window/Layout.h"
 #include "window/TForm1.h"
-#include "window/toolkit/Application.h"
+#include "window/toolkit/forms/Application.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::testing {

@@ -9,8 +9,9 @@
 
 #include "window/tests/FormFixture.h"
 #include "window/tests/VirtualPad.h"
-#include "window/toolkit/GameControllers.h"
-#include "window/toolkit/Keys.h"
+#include "window/toolkit/forms/ErrorBox.h"
+#include "window/toolkit/input/GameControllers.h"
+#include "window/toolkit/input/Keys.h"
 
 namespace pellamo::testing {
 namespace {
@@ -297,6 +298,38 @@ TEST_F(GamepadTest, APadWhoseArrivalWentUnheardIsFoundByTheLoop) {
     ASSERT_EQ(f.Controllers()->Count(), 0);
     RunTheLoopFor(toolkit::GameControllers::HotplugCheckMs + 500);
     EXPECT_EQ(f.Controllers()->Count(), 1);
+}
+
+// The error box is a state of the one event loop: a pad that arrives while
+// it is up is opened then, not only at the next look for new pads, and a
+// press meanwhile does nothing.
+TEST_F(GamepadTest, WhileTheErrorBoxIsUpAPadArrivingIsOpenedAndAPressDoesNothing) {
+    TForm1& f = Game();
+    VirtualPad first;
+    HandleEvents();
+    ASSERT_EQ(f.Controllers()->Count(), 1);
+    std::unique_ptr<VirtualPad> second;
+    f.App().OnErrorBoxShown = [&](toolkit::ErrorBox& box) {
+        first.Press(SDL_CONTROLLER_BUTTON_A);
+        SDL_PumpEvents();
+        first.Release(SDL_CONTROLLER_BUTTON_A);
+        SDL_PumpEvents();
+        second = std::make_unique<VirtualPad>();
+        SDL_PumpEvents();
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = SDL_GetWindowID(box.Window());
+        SDL_PushEvent(&close);
+    };
+    f.App().ShowError("a save failed", &f);
+    EXPECT_EQ(f.Controllers()->Count(), 2) << "the second pad's arrival was dropped while the box was up";
+    EXPECT_EQ(f.State.Phase, Idle) << "A pressed while the box was up started a round";
+    // SDL_PollEvent stops at the marker the box's last wait left in SDL's
+    // queue; a first pass takes it, as the loop's next wait would.
+    HandleEvents();
+    Tap(*second, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(f.State.Phase, Listen);
 }
 
 TEST_F(GamepadTest, TwoPadsBothPlay) {

@@ -7,7 +7,7 @@
 #include "game/Round.h"
 #include "game/Tempo.h"
 #include "window/tests/FormFixture.h"
-#include "window/toolkit/Keys.h"
+#include "window/toolkit/input/Keys.h"
 
 namespace pellamo::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/toolkit/DesktopScale.h"
+#include "window/toolkit/desktop/DesktopScale.h"
 
 #include <cstdlib>
 #include <cstring>

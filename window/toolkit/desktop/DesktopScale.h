@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "window/toolkit/ScaleChoice.h"
+#include "window/toolkit/desktop/ScaleChoice.h"
 
 namespace pellamo::toolkit {
 

@@ -1,4 +1,4 @@
-#include "window/toolkit/DialogFrame.h"
+#include "window/toolkit/desktop/DialogFrame.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

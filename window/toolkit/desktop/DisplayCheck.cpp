@@ -1,4 +1,4 @@
-#include "window/toolkit/DisplayCheck.h"
+#include "window/toolkit/desktop/DisplayCheck.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "window/toolkit/ScaleChoice.h"
+#include "window/toolkit/desktop/ScaleChoice.h"
 
 #include <algorithm>
 #include <cctype>

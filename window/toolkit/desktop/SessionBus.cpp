@@ -1,4 +1,4 @@
-#include "window/toolkit/SessionBus.h"
+#include "window/toolkit/desktop/SessionBus.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "window/toolkit/XErrorReporting.h"
+#include "window/toolkit/desktop/XErrorReporting.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "window/toolkit/Bitmap.h"
+#include "window/toolkit/drawing/Bitmap.h"
 
 #include <climits>
 #include <cstddef>

@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "window/toolkit/RendererTexture.h"
+#include "window/toolkit/drawing/RendererTexture.h"
 
 namespace pellamo::toolkit {
 

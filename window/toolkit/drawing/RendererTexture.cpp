@@ -1,4 +1,4 @@
-#include "window/toolkit/RendererTexture.h"
+#include "window/toolkit/drawing/RendererTexture.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "window/toolkit/EventWindow.h"
+#include "window/toolkit/events/EventWindow.h"
 
 namespace pellamo::toolkit {
 

@@ -1,4 +1,4 @@
-#include "window/toolkit/Application.h"
+#include "window/toolkit/forms/Application.h"
 
 #include <sys/prctl.h>
 
@@ -7,14 +7,13 @@
 #include <exception>
 #include <stdexcept>
 
-#include "window/toolkit/DesktopScale.h"
-#include "window/toolkit/DisplayCheck.h"
-#include "window/toolkit/EventWindow.h"
-#include "window/toolkit/Form.h"
-#include "window/toolkit/GameControllers.h"
-#include "window/toolkit/LabelFont.h"
-#include "window/toolkit/SessionBus.h"
-#include "window/toolkit/XErrorReporting.h"
+#include "window/toolkit/desktop/DesktopScale.h"
+#include "window/toolkit/desktop/DisplayCheck.h"
+#include "window/toolkit/desktop/SessionBus.h"
+#include "window/toolkit/desktop/XErrorReporting.h"
+#include "window/toolkit/forms/ErrorBox.h"
+#include "window/toolkit/forms/Form.h"
+#include "window/toolkit/text/LabelFont.h"
 
 namespace pellamo::toolkit {
 
@@ -108,105 +107,40 @@ const DesktopScaleHints& Application::ScaleHints(SDL_Window* window) {
     return *scaleHints_;
 }
 
-template <class Handler>
-void Application::Guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowError(error.what(), mainForm_);
-    }
-}
-
 void Application::Run(Form& mainForm) {
     mainForm_ = &mainForm;
     if (!mainForm.Shown()) {
         Guarded([&] { mainForm.Show(); });
     }
-    while (!terminated_) {
-        SDL_Event event;
-        if (WaitForEvent(event)) {
-            HandleEvent(event);
-        }
-        if (terminated_) {
-            break;  // no timer may fire after the window was closed
-        }
-        FireDueTimers();
-        RepaintMainFormIfChanged();
-    }
+    loop_.Run();
 }
 
-void Application::HandleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-            terminated_ = true;
-            return;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                if (MainFormOf(event.window.windowID) != nullptr) {
-                    terminated_ = true;
-                }
-                return;
-            }
-            break;
-        default:
-            break;
-    }
-
-    std::uint32_t windowId = WindowIdOf(event);
-    if (windowId == 0) {
-        if (!IsControllerEvent(event.type) || mainForm_ == nullptr) {
-            return;
-        }
-        // A gamepad belongs to no window: it plays the game's window.
-        windowId = SDL_GetWindowID(mainForm_->Window());
-    }
-    if (Form* form = MainFormOf(windowId)) {
-        Guarded([&] { form->HandleEvent(event); });
-    }
-}
-
-Form* Application::MainFormOf(std::uint32_t windowId) const {
-    return mainForm_ != nullptr && SDL_GetWindowID(mainForm_->Window()) == windowId ? mainForm_ : nullptr;
-}
-
-std::optional<Application::Clock::time_point> Application::NearestDeadline() const {
-    std::optional<Clock::time_point> nearest;
-    if (mainForm_ == nullptr) {
-        return nearest;
-    }
-    for (const Timer* timer : mainForm_->timers_) {
-        if (timer->Armed() && (!nearest || timer->deadline_ < *nearest)) {
-            nearest = timer->deadline_;
+void Application::ShowError(std::string_view message, Form* owner) {
+    const std::string text(message);
+    // Also on standard error, for a player who started the program from a
+    // terminal, and for when no box can be shown.
+    std::fprintf(stderr, "%s: %s\n", title_.empty() ? "Error" : title_.c_str(), text.c_str());
+    // The box waits for the player before the loop paints again; what the
+    // handler changed just before the error must already show behind it.
+    if (owner != nullptr && owner->Shown() && owner->NeedsRepaint()) {
+        try {
+            owner->Repaint();
+        } catch (const std::exception&) {
+            // The box matters more than the frame behind it.
         }
     }
-    return nearest;
-}
-
-// Fires due timers earliest deadline first. The search starts over after each
-// handler because a handler may enable, disable or re-time any timer; the pass
-// number keeps a timer from firing twice in one pass.
-void Application::FireDueTimers() {
-    const Clock::time_point now = Clock::now();
-    ++timerPass_;
-    while (!terminated_ && mainForm_ != nullptr) {
-        Timer* next = nullptr;
-        for (Timer* timer : mainForm_->timers_) {
-            if (timer->Armed() && timer->lastPass_ != timerPass_ && timer->deadline_ <= now &&
-                (next == nullptr || timer->deadline_ < next->deadline_)) {
-                next = timer;
-            }
-        }
-        if (next == nullptr) {
-            return;
-        }
-        next->lastPass_ = timerPass_;
-        Guarded([&] { next->Fire(Clock::now()); });
+    if (terminated_) {
+        return;  // a program on its way out opens no new window
     }
-}
-
-void Application::RepaintMainFormIfChanged() {
-    if (mainForm_ != nullptr && mainForm_->NeedsRepaint() && mainForm_->Shown()) {
-        Guarded([&] { mainForm_->Repaint(); });
+    try {
+        ErrorBox box(*this, text, owner);
+        box.Present();
+        if (OnErrorBoxShown) {
+            OnErrorBoxShown(box);
+        }
+        loop_.RunModal(box);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: (no error box: %s)\n", title_.empty() ? "Error" : title_.c_str(), error.what());
     }
 }
 

@@ -1,9 +1,9 @@
-// The program's SDL session: its title, the event loop that drives the game's
-// one window and its timers, and the standard error box.
+// The program's SDL session: its title, its fonts, the desktop's scale, the
+// game's one window and the standard error box; the event loop that drives
+// them is EventLoop's.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +15,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "window/toolkit/ScaleChoice.h"
+#include "window/toolkit/desktop/ScaleChoice.h"
+#include "window/toolkit/forms/EventLoop.h"
 
 namespace pellamo::toolkit {
 
@@ -39,7 +40,7 @@ public:
     // it is closed or the program is asked to quit. An exception escaping an
     // event or timer handler is shown in the error box and the loop goes on.
     void Run(Form& mainForm);
-    void HandleEvent(const SDL_Event& event);
+    void HandleEvent(const SDL_Event& event) { loop_.HandleEvent(event); }
 
     // Prints the message to stderr, brings the owner's picture up to date and
     // shows it in the error box until the player closes the box. Meanwhile no
@@ -53,6 +54,18 @@ public:
     // Ends Run once the current event has been handled.
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
+
+    // The game's one window: the first main form made, or the one Run shows.
+    Form* MainForm() const { return mainForm_; }
+    // Runs a handler; an exception escaping it is shown in the error box.
+    template <class Handler>
+    void Guarded(Handler&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowError(error.what(), mainForm_);
+        }
+    }
 
     // The font shared by all labels at 12 x scale pixels, opened the first
     // time a label needs it; throws std::runtime_error naming the package to
@@ -69,28 +82,14 @@ public:
 private:
     friend class Form;
 
-    using Clock = std::chrono::steady_clock;
-
-    bool WaitForEvent(SDL_Event& event) const;
-    bool PadsCanPlay() const;
-    std::optional<Clock::time_point> NearestDeadline() const;
-    void FireDueTimers();
-    void RepaintMainFormIfChanged();
-    Form* MainFormOf(std::uint32_t windowId) const;
-    template <class Handler>
-    void Guarded(Handler&& handler);
-    void RunErrorBox(ErrorBox& box);
-
     std::string title_;
     bool terminated_ = false;
-    // The game's one window: the first main form made, or the one Run shows.
-    // The error box is only ever served by its own loop.
     Form* mainForm_ = nullptr;
+    EventLoop loop_{*this};
     // By scale; in practice one entry each.
     std::map<int, std::unique_ptr<toolkit::LabelFont>> labelFonts_;
     std::map<int, std::unique_ptr<toolkit::LabelFont>> messageFonts_;
     std::optional<DesktopScaleHints> scaleHints_;
-    std::uint64_t timerPass_ = 0;
 };
 
 }  // namespace pellamo::toolkit

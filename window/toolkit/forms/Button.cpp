@@ -1,11 +1,11 @@
-#include "window/toolkit/Button.h"
+#include "window/toolkit/forms/Button.h"
 
 #include <climits>
 
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Form.h"
-#include "window/toolkit/Keys.h"
-#include "window/toolkit/MessageText.h"
+#include "window/toolkit/forms/Application.h"
+#include "window/toolkit/forms/Form.h"
+#include "window/toolkit/input/Keys.h"
+#include "window/toolkit/text/MessageText.h"
 
 namespace pellamo::toolkit {
 namespace {

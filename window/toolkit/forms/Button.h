@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "window/toolkit/Control.h"
-#include "window/toolkit/RendererTexture.h"
+#include "window/toolkit/drawing/RendererTexture.h"
+#include "window/toolkit/forms/Control.h"
 
 namespace pellamo::toolkit {
 

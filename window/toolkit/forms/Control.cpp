@@ -1,6 +1,6 @@
-#include "window/toolkit/Control.h"
+#include "window/toolkit/forms/Control.h"
 
-#include "window/toolkit/Form.h"
+#include "window/toolkit/forms/Form.h"
 
 namespace pellamo::toolkit {
 

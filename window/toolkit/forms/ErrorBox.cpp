@@ -1,12 +1,12 @@
-#include "window/toolkit/ErrorBox.h"
+#include "window/toolkit/forms/ErrorBox.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "window/art/Art.h"
-#include "window/toolkit/Application.h"
-#include "window/toolkit/DesktopScale.h"
-#include "window/toolkit/MessageText.h"
+#include "window/toolkit/desktop/DesktopScale.h"
+#include "window/toolkit/forms/Application.h"
+#include "window/toolkit/text/MessageText.h"
 
 namespace pellamo::toolkit {
 namespace {

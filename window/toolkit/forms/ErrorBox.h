@@ -9,9 +9,9 @@
 
 #include <SDL.h>
 
-#include "window/toolkit/Button.h"
-#include "window/toolkit/Form.h"
-#include "window/toolkit/Picture.h"
+#include "window/toolkit/forms/Button.h"
+#include "window/toolkit/forms/Form.h"
+#include "window/toolkit/forms/Picture.h"
 
 namespace pellamo::toolkit {
 

@@ -1,15 +1,17 @@
-#include "window/toolkit/Form.h"
+#include "window/toolkit/forms/Form.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Bitmap.h"
-#include "window/toolkit/DesktopScale.h"
-#include "window/toolkit/DialogFrame.h"
-#include "window/toolkit/GameControllers.h"
+#include "window/toolkit/desktop/DesktopScale.h"
+#include "window/toolkit/desktop/DialogFrame.h"
+#include "window/toolkit/drawing/Bitmap.h"
+#include "window/toolkit/forms/Application.h"
+#include "window/toolkit/input/GameControllers.h"
+#include "window/toolkit/input/Keys.h"
 
 namespace pellamo::toolkit {
 namespace {
@@ -117,31 +119,19 @@ Form::~Form() {
     for (Control* control : controls_) {
         control->form_ = nullptr;
     }
-    for (Timer* timer : timers_) {
-        timer->form_ = nullptr;
-    }
     renderer_.reset();
     SDL_DestroyWindow(window_);
 }
 
-// Puts the item on this form's list; false when it was already here.
-template <class Item>
-bool Form::Adopt(Item& item, std::vector<Item*>& items) {
-    if (item.form_ == this) {
-        return false;
-    }
-    if (item.form_ != nullptr) {
-        throw std::logic_error("a control or timer is already on another form");
-    }
-    items.push_back(&item);
-    item.form_ = this;
-    return true;
-}
-
 void Form::Add(Control& control) {
-    if (!Adopt(control, controls_)) {
+    if (control.form_ == this) {
         return;
     }
+    if (control.form_ != nullptr) {
+        throw std::logic_error("a control is already on another form");
+    }
+    controls_.push_back(&control);
+    control.form_ = this;
     try {
         control.Attached();
     } catch (...) {
@@ -151,7 +141,7 @@ void Form::Add(Control& control) {
     Invalidate();
 }
 
-void Form::Add(Timer& timer) { Adopt(timer, timers_); }
+void Form::Add(Timer& timer) { timers_.Add(timer); }
 
 void Form::Remove(Control& control) {
     if (control.form_ != this) {
@@ -161,14 +151,6 @@ void Form::Remove(Control& control) {
     std::replace(mouseCapture_.begin(), mouseCapture_.end(), &control, static_cast<Control*>(nullptr));
     control.form_ = nullptr;
     Invalidate();
-}
-
-void Form::Remove(Timer& timer) {
-    if (timer.form_ != this) {
-        return;
-    }
-    std::erase(timers_, &timer);
-    timer.form_ = nullptr;
 }
 
 void Form::SetCaption(std::string_view utf8) {
@@ -212,6 +194,102 @@ void Form::Repaint() {
     needsRepaint_ = false;
     if (OnPresented) {
         OnPresented();
+    }
+}
+
+// ---- how the form hands mouse, keyboard, gamepad and window events to its controls ----
+void Form::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // Every press counts, including the second press of a double click.
+            MouseDown(event.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            MouseUp(event.button);
+            break;
+        case SDL_KEYDOWN:
+            if (const int key = VirtualKeyFromSdl(event.key.keysym.sym); key != 0 && OnKeyDown) {
+                OnKeyDown(key);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            // A Wayland compositor drops what a window shows before it has placed
+            // it, and the move that places it is the last of these to arrive.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_MOVED) {
+                Invalidate();
+            }
+            break;
+        default:
+            if (controllers_) {
+                if (const int button = controllers_->Take(event); button != 0 && OnPadButton) {
+                    OnPadButton(button);
+                }
+            }
+            break;
+    }
+}
+
+void Form::OpenGameControllers() {
+    if (controllers_) {
+        return;
+    }
+    controllers_ = std::make_unique<GameControllers>();
+    // Waking the loop is most of what the check does: SDL looks for new
+    // devices whenever it is asked for events, and announces them. Looking at
+    // SDL's list as well picks up a pad whose announcement never reached us.
+    padCheck_.Interval = GameControllers::OpenDelayMs;
+    padCheck_.OnTimer = [this] {
+        if (controllers_->IsOpen()) {
+            controllers_->OpenNewPads();
+        } else if (!controllers_->Open()) {
+            padCheck_.SetEnabled(false);  // no pads this time, and no retrying
+            return;
+        }
+        padCheck_.Interval = GameControllers::HotplugCheckMs;
+    };
+    Add(padCheck_);
+    padCheck_.SetEnabled(true);
+}
+
+Control* Form::TopmostAt(int x, int y) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        if ((*it)->Visible() && (*it)->Contains(x, y)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+// Rounds towards minus infinity, so that a release left of or above the
+// window (the pointer is held while a button is down) stays outside.
+SDL_Point Form::ToDesign(int x, int y) const {
+    const auto floorDiv = [](int value, int divisor) {
+        return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+    };
+    return {floorDiv(x, pointerScale_), floorDiv(y, pointerScale_)};
+}
+
+void Form::MouseDown(const SDL_MouseButtonEvent& press) {
+    if (press.button >= mouseCapture_.size()) {
+        return;
+    }
+    const SDL_Point at = ToDesign(press.x, press.y);
+    Control* target = TopmostAt(at.x, at.y);
+    mouseCapture_[press.button] = target;
+    if (target != nullptr && target->OnMouseDown) {
+        target->OnMouseDown(press.button, at.x - target->Left, at.y - target->Top);
+    }
+}
+
+void Form::MouseUp(const SDL_MouseButtonEvent& release) {
+    if (release.button >= mouseCapture_.size()) {
+        return;
+    }
+    Control* target = std::exchange(mouseCapture_[release.button], nullptr);
+    if (target != nullptr && target->OnMouseUp) {
+        const SDL_Point at = ToDesign(release.x, release.y);
+        target->OnMouseUp(release.button, at.x - target->Left, at.y - target->Top);
     }
 }
 

@@ -12,8 +12,9 @@
 
 #include <SDL.h>
 
-#include "window/toolkit/Control.h"
-#include "window/toolkit/Timer.h"
+#include "window/toolkit/forms/Control.h"
+#include "window/toolkit/forms/Timer.h"
+#include "window/toolkit/forms/TimerQueue.h"
 
 namespace pellamo::toolkit {
 
@@ -54,9 +55,12 @@ public:
     // only once what the player should see is on screen.
     std::function<void()> OnPresented;
 
-    // From a moment after this call gamepads press this form's keys
-    // (GameControllers.h): the D-pad and the left stick the arrows, the south
-    // button and Start Return. Only the main form gets their presses. Done
+    // Called for every pad button pressed on the main form (PadButtons.h): a
+    // stick push counts as the D-pad button of its direction.
+    std::function<void(int padButton)> OnPadButton;
+
+    // From a moment after this call gamepads reach OnPadButton, and a pad
+    // plugged in later is found within a second (GameControllers.h). Done
     // once; later calls do nothing.
     void OpenGameControllers();
     // Null until OpenGameControllers.
@@ -85,7 +89,7 @@ public:
 private:
     friend class Application;
     friend class Control;
-    friend class Timer;
+    friend class EventLoop;
 
     void TakeScaleFromPixels(int clientWidth, int clientHeight);
     void BecomeMainFormIfFirst();
@@ -96,22 +100,21 @@ private:
     Control* TopmostAt(int x, int y) const;
     // A pointer position in the window's coordinates, in design pixels.
     SDL_Point ToDesign(int x, int y) const;
-    template <class Item>
-    bool Adopt(Item& item, std::vector<Item*>& items);
-    // Called by a control or timer that goes away before its form.
+    // Called by a control that goes away before its form.
     void Remove(Control& control);
-    void Remove(Timer& timer);
 
     Application& app_;
     std::string caption_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer_{nullptr, SDL_DestroyRenderer};
     std::vector<Control*> controls_;
-    std::vector<Timer*> timers_;
+    TimerQueue timers_;
     // The control that took each button's press keeps it until that button is
     // released, even if the pointer has left it.
     std::array<Control*, 8> mouseCapture_{};
     std::unique_ptr<GameControllers> controllers_;
+    // Opens the pads a moment after OpenGameControllers, then looks for new ones.
+    Timer padCheck_;
     bool needsRepaint_ = true;
     int scale_ = 1;
     // Window coordinates per design pixel: the scale on X11, where the window

@@ -1,12 +1,12 @@
-#include "window/toolkit/Label.h"
+#include "window/toolkit/forms/Label.h"
 
 #include <stdexcept>
 
 #include <SDL_ttf.h>
 
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Form.h"
-#include "window/toolkit/LabelFont.h"
+#include "window/toolkit/forms/Application.h"
+#include "window/toolkit/forms/Form.h"
+#include "window/toolkit/text/LabelFont.h"
 
 namespace pellamo::toolkit {
 

@@ -1,9 +1,9 @@
-#include "window/toolkit/Picture.h"
+#include "window/toolkit/forms/Picture.h"
 
 #include <utility>
 
-#include "window/toolkit/Bitmap.h"
-#include "window/toolkit/Form.h"
+#include "window/toolkit/drawing/Bitmap.h"
+#include "window/toolkit/forms/Form.h"
 
 namespace pellamo::toolkit {
 

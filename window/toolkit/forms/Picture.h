@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "window/toolkit/Control.h"
+#include "window/toolkit/forms/Control.h"
 
 namespace pellamo::toolkit {
 

@@ -1,12 +1,12 @@
-#include "window/toolkit/Timer.h"
+#include "window/toolkit/forms/Timer.h"
 
-#include "window/toolkit/Form.h"
+#include "window/toolkit/forms/TimerQueue.h"
 
 namespace pellamo::toolkit {
 
 Timer::~Timer() {
-    if (form_ != nullptr) {
-        form_->Remove(*this);
+    if (queue_ != nullptr) {
+        queue_->Remove(*this);
     }
 }
 
@@ -20,6 +20,7 @@ void Timer::SetEnabled(bool enabled) {
 
 void Timer::Fire(Clock::time_point now) {
     const std::chrono::milliseconds interval(Interval);
+    // Re-armed first, so the handler sees (and may cancel) the next deadline.
     deadline_ += interval;
     if (deadline_ <= now) {
         // We fell behind (a long sound, a busy machine): skip the missed ticks

@@ -9,7 +9,7 @@
 
 namespace pellamo::toolkit {
 
-class Form;
+class TimerQueue;
 
 class Timer {
 public:
@@ -26,18 +26,17 @@ public:
     // enabled one leaves its deadline alone; disabling cancels it.
     void SetEnabled(bool enabled);
 
-private:
-    friend class Application;
-    friend class Form;
-
-    bool Armed() const { return enabled_ && Interval > 0; }
     using Clock = std::chrono::steady_clock;
-
-    // Re-arm first so the handler sees (and may cancel) the next deadline.
+    // Re-arms, then calls OnTimer; for the loop, when the queue says it is due.
     // `now` is the time of the call: an earlier handler may have taken long.
     void Fire(Clock::time_point now);
 
-    Form* form_ = nullptr;
+private:
+    friend class TimerQueue;
+
+    bool Armed() const { return enabled_ && Interval > 0; }
+
+    TimerQueue* queue_ = nullptr;
     bool enabled_ = false;
     // Kept to the nanosecond: whole-millisecond deadlines let a timer fire up
     // to a millisecond early or late depending on where in a tick it started.

@@ -1,50 +1,28 @@
-#include "window/toolkit/GameControllers.h"
+#include "window/toolkit/input/GameControllers.h"
 
 #include <algorithm>
 
-#include "window/toolkit/Form.h"
-#include "window/toolkit/Keys.h"
+#include "window/toolkit/input/PadButtons.h"
 
 namespace pellamo::toolkit {
 
-int VirtualKeyFromControllerButton(int button) {
+int PadButtonOfSdl(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return VkUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return VkRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return VkDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return VkLeft;
         case SDL_CONTROLLER_BUTTON_A:
+            return PadSouth;
         case SDL_CONTROLLER_BUTTON_START:
-            return VkReturn;
+            return PadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadLeft;
         default:
             return 0;
     }
-}
-
-bool IsControllerEvent(Uint32 type) {
-    return type == SDL_CONTROLLERDEVICEADDED || type == SDL_CONTROLLERDEVICEREMOVED ||
-           type == SDL_CONTROLLERBUTTONDOWN || type == SDL_CONTROLLERAXISMOTION;
-}
-
-GameControllers::GameControllers(Form& form) {
-    // Waking the loop is most of what the check does: SDL looks for new
-    // devices whenever it is asked for events, and announces them. Looking at
-    // SDL's list as well picks up a pad whose announcement never reached us
-    // (an error box's loop drops what it has no use for).
-    hotplugCheck_.Interval = OpenDelayMs;
-    hotplugCheck_.OnTimer = [this] {
-        if (open_) {
-            OpenNewPads();
-        } else {
-            Open();
-        }
-    };
-    form.Add(hotplugCheck_);
-    hotplugCheck_.SetEnabled(true);
 }
 
 GameControllers::~GameControllers() {
@@ -55,21 +33,17 @@ GameControllers::~GameControllers() {
     if (open_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void GameControllers::Open() {
-    if (open_) return;
+bool GameControllers::Open() {
+    if (open_) return true;
     // The south face button is A wherever it sits on the pad, also on pads
     // that print another letter there (Nintendo's).
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        hotplugCheck_.SetEnabled(false);  // no pads this time, and no retrying
-        return;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     open_ = true;
     // SDL also announces the pads already there; opening them now lets the
     // first press count even before those announcements are handled.
     OpenNewPads();
-    hotplugCheck_.Interval = HotplugCheckMs;
-    hotplugCheck_.SetEnabled(true);
+    return true;
 }
 
 GameControllers::Pad* GameControllers::Find(SDL_JoystickID id) {
@@ -77,9 +51,8 @@ GameControllers::Pad* GameControllers::Find(SDL_JoystickID id) {
     return found == pads_.end() ? nullptr : &*found;
 }
 
-// Opens every pad SDL knows and we have not opened yet, rather than only the
-// one announced, so that one announced while nothing listened is not lost.
 void GameControllers::OpenNewPads() {
+    if (!open_) return;
     const int devices = SDL_NumJoysticks();
     for (int index = 0; index < devices; ++index) {
         if (!SDL_IsGameController(index) || Find(SDL_JoystickGetDeviceInstanceID(index)) != nullptr) continue;
@@ -114,7 +87,8 @@ void GameControllers::DrainNodes() {
     for (Pad& pad : pads_) pad.node.Drain();
 }
 
-int GameControllers::VirtualKeyFrom(const SDL_Event& event) {
+// The one place that knows which SDL events are a pad's.
+int GameControllers::Take(const SDL_Event& event) {
     if (!open_) return 0;
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
@@ -124,7 +98,7 @@ int GameControllers::VirtualKeyFrom(const SDL_Event& event) {
             Close(event.cdevice.which);
             return 0;
         case SDL_CONTROLLERBUTTONDOWN:
-            return Find(event.cbutton.which) != nullptr ? VirtualKeyFromControllerButton(event.cbutton.button) : 0;
+            return Find(event.cbutton.which) != nullptr ? PadButtonOfSdl(event.cbutton.button) : 0;
         case SDL_CONTROLLERAXISMOTION: {
             Pad* pad = Find(event.caxis.which);
             if (pad == nullptr) return 0;

@@ -1,4 +1,4 @@
-#include "window/toolkit/Keys.h"
+#include "window/toolkit/input/Keys.h"
 
 namespace pellamo::toolkit {
 

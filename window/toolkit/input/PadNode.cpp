@@ -1,4 +1,4 @@
-#include "window/toolkit/PadNode.h"
+#include "window/toolkit/input/PadNode.h"
 
 #include <fcntl.h>
 #include <unistd.h>

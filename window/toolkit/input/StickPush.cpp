@@ -1,9 +1,9 @@
-#include "window/toolkit/StickPush.h"
+#include "window/toolkit/input/StickPush.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "window/toolkit/Keys.h"
+#include "window/toolkit/input/PadButtons.h"
 
 namespace pellamo::toolkit {
 
@@ -29,8 +29,8 @@ int StickPush::Judge() {
     if (reach < PushAt) return 0;
     pushed_ = true;
     // A diagonal counts as its stronger axis; an exact diagonal as up or down.
-    if (ax > ay) return x_ > 0 ? VkRight : VkLeft;
-    return y_ > 0 ? VkDown : VkUp;
+    if (ax > ay) return x_ > 0 ? PadRight : PadLeft;
+    return y_ > 0 ? PadDown : PadUp;
 }
 
 }  // namespace pellamo::toolkit

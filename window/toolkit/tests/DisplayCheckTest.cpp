@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/toolkit/Application.h"
+#include "window/toolkit/forms/Application.h"
 
 namespace pellamo::toolkit::testing {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "window/toolkit/ErrorBox.h"
-#include "window/toolkit/MessageText.h"
-#include "window/toolkit/Picture.h"
-#include "window/toolkit/Timer.h"
+#include "window/toolkit/forms/ErrorBox.h"
+#include "window/toolkit/forms/Picture.h"
+#include "window/toolkit/forms/Timer.h"
 #include "window/toolkit/tests/TestSupport.h"
+#include "window/toolkit/text/MessageText.h"
 
 namespace pellamo::toolkit::testing {
 namespace {

@@ -2,8 +2,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "window/toolkit/Label.h"
-#include "window/toolkit/Picture.h"
+#include "window/toolkit/forms/Label.h"
+#include "window/toolkit/forms/Picture.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {

@@ -1,24 +1,24 @@
 #include <vector>
 
-#include "window/toolkit/GameControllers.h"
-#include "window/toolkit/Keys.h"
-#include "window/toolkit/StickPush.h"
+#include "window/toolkit/input/GameControllers.h"
+#include "window/toolkit/input/PadButtons.h"
+#include "window/toolkit/input/StickPush.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {
 namespace {
 
-TEST(VirtualKeyFromControllerButton, TheDpadIsTheArrowsSouthAndStartAreReturn) {
+TEST(PadButtonOfSdl, TheDpadSouthAndStartAreReportedAndNothingElse) {
     const struct {
         int button;
         int key;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, VkUp},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VkRight},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VkDown},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VkLeft},
-        {SDL_CONTROLLER_BUTTON_A, VkReturn},
-        {SDL_CONTROLLER_BUTTON_START, VkReturn},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadRight},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadLeft},
+        {SDL_CONTROLLER_BUTTON_A, PadSouth},
+        {SDL_CONTROLLER_BUTTON_START, PadStart},
         {SDL_CONTROLLER_BUTTON_B, 0},
         {SDL_CONTROLLER_BUTTON_X, 0},
         {SDL_CONTROLLER_BUTTON_Y, 0},
@@ -34,10 +34,10 @@ TEST(VirtualKeyFromControllerButton, TheDpadIsTheArrowsSouthAndStartAreReturn) {
         {SDL_CONTROLLER_BUTTON_INVALID, 0},
         {SDL_CONTROLLER_BUTTON_MAX, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromControllerButton(c.button), c.key) << c.button;
+    for (const auto& c : cases) EXPECT_EQ(PadButtonOfSdl(c.button), c.key) << c.button;
 }
 
-// A path of the stick, one axis move at a time, and the keys it must give.
+// A path of the stick, one axis move at a time, and the presses it must give.
 struct StickCase {
     const char* name;
     std::vector<SDL_Point> path;  // each point moves x, then y
@@ -60,27 +60,36 @@ constexpr int Rim = 32767, Push = StickPush::PushAt, Centre = StickPush::CentreW
 const StickCase stickCases[] = {
     {"EachDirection",
      {{0, -Rim}, {0, 0}, {Rim, 0}, {0, 0}, {0, Rim}, {0, 0}, {-32768, 0}, {0, 0}},
-     {VkUp, VkRight, VkDown, VkLeft}},
-    {"HeldAtTheRim", {{Rim, 0}, {Rim, 0}, {32000, 100}, {Rim, -50}}, {VkRight}},
-    {"JustPastTheThreshold", {{Push, 0}, {0, 0}, {Push - 1, 0}}, {VkRight}},
+     {PadUp, PadRight, PadDown, PadLeft}},
+    {"HeldAtTheRim", {{Rim, 0}, {Rim, 0}, {32000, 100}, {Rim, -50}}, {PadRight}},
+    {"JustPastTheThreshold", {{Push, 0}, {0, 0}, {Push - 1, 0}}, {PadRight}},
     {"DriftingAroundTheThreshold",
      {{Push + 200, 0}, {Push - 300, 0}, {Push + 100, 0}, {Centre + 1, 0}, {Push, 0}},
-     {VkRight}},
-    {"BackToTheCentreEdgeRearms", {{Push, 0}, {Centre, 0}, {Push, 0}}, {VkRight, VkRight}},
+     {PadRight}},
+    {"BackToTheCentreEdgeRearms", {{Push, 0}, {Centre, 0}, {Push, 0}}, {PadRight, PadRight}},
     {"SlidingRoundTheRimIsOnePush",
      {{Rim, 0}, {Rim, -Rim}, {0, -Rim}, {-Rim, -Rim}, {-Rim, 0}, {-Rim, Rim}, {0, Rim}},
-     {VkRight}},
+     {PadRight}},
     {"ADiagonalIsItsStrongerAxis",
      {{14000, -15000}, {14000, -25000}, {0, 0}, {-15000, 12000}, {-25000, 14000}, {0, 0}},
-     {VkUp, VkLeft}},
+     {PadUp, PadLeft}},
     {"NoiseNearTheCentreIsNothing", {{Centre, -Centre}, {-4000, 7000}, {Push - 1, Push - 1}, {0, 0}}, {}},
     // Each axis reports on its own, x first here: the stick passes through
     // every point between, and a push starts with the axis that makes it.
-    {"OneAxisAtATime", {{Rim, Rim}}, {VkRight}},
+    {"OneAxisAtATime", {{Rim, Rim}}, {PadRight}},
 };
 
-TEST(StickPush, OneKeyPerPush) {
+TEST(StickPush, OnePressPerPush) {
     for (const StickCase& c : stickCases) EXPECT_EQ(KeysAlong(c.path), c.keys) << c.name;
+}
+
+// The push point and the centre in SDL's axis units, written out, so that a
+// change to either is a change here too: half-way and a quarter of the way.
+TEST(StickPush, PushesAtHalfWayAndRearmsWithinAQuarter) {
+    EXPECT_EQ(KeysAlong({{16383, 0}, {0, 0}}), std::vector<int>{});
+    EXPECT_EQ(KeysAlong({{16384, 0}, {8193, 0}, {16384, 0}}), std::vector<int>{PadRight});
+    EXPECT_EQ(KeysAlong({{16384, 0}, {8192, 0}, {16384, 0}}), (std::vector<int>{PadRight, PadRight}));
+    EXPECT_EQ(KeysAlong({{0, -16384}, {0, -8192}, {-16384, 0}}), (std::vector<int>{PadUp, PadLeft}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "window/toolkit/Keys.h"
+#include "window/toolkit/input/Keys.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {

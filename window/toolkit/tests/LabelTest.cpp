@@ -6,10 +6,10 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "window/toolkit/Label.h"
-#include "window/toolkit/LabelFont.h"
+#include "window/toolkit/forms/Label.h"
 #include "window/toolkit/tests/TestSupport.h"
 #include "window/toolkit/tests/TextRenders.h"
+#include "window/toolkit/text/LabelFont.h"
 
 namespace pellamo::toolkit::testing {
 namespace {

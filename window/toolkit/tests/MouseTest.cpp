@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "window/toolkit/Keys.h"
-#include "window/toolkit/Picture.h"
+#include "window/toolkit/forms/Picture.h"
+#include "window/toolkit/input/Keys.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "window/toolkit/Picture.h"
+#include "window/toolkit/forms/Picture.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {

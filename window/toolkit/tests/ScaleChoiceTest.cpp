@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/toolkit/ScaleChoice.h"
+#include "window/toolkit/desktop/ScaleChoice.h"
 
 namespace pellamo::toolkit {
 namespace {

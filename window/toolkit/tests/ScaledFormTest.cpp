@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "window/toolkit/ErrorBox.h"
-#include "window/toolkit/Keys.h"
-#include "window/toolkit/Label.h"
-#include "window/toolkit/Picture.h"
+#include "window/toolkit/forms/ErrorBox.h"
+#include "window/toolkit/forms/Label.h"
+#include "window/toolkit/forms/Picture.h"
+#include "window/toolkit/input/Keys.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {

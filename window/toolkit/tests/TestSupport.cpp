@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "window/toolkit/ErrorBox.h"
-#include "window/toolkit/Timer.h"
+#include "window/toolkit/forms/ErrorBox.h"
+#include "window/toolkit/forms/Timer.h"
 
 namespace pellamo::toolkit::testing {
 

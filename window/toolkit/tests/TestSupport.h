@@ -10,8 +10,8 @@
 #include <SDL.h>
 
 #include "tests/support/Colour.h"
-#include "window/toolkit/Application.h"
-#include "window/toolkit/Form.h"
+#include "window/toolkit/forms/Application.h"
+#include "window/toolkit/forms/Form.h"
 
 namespace pellamo::toolkit::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "window/toolkit/Timer.h"
+#include "window/toolkit/forms/Timer.h"
 #include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::toolkit::testing {

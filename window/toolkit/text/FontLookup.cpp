@@ -1,4 +1,4 @@
-#include "window/toolkit/FontLookup.h"
+#include "window/toolkit/text/FontLookup.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "window/toolkit/LabelFont.h"
+#include "window/toolkit/text/LabelFont.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <SDL_ttf.h>
 
 #include "window/art/tools/Palette.h"
-#include "window/toolkit/FontLookup.h"
+#include "window/toolkit/text/FontLookup.h"
 
 namespace pellamo::toolkit {
 

@@ -1,4 +1,4 @@
-#include "window/toolkit/MessageText.h"
+#include "window/toolkit/text/MessageText.h"
 
 #include <stdexcept>
 #include <string>

@@ -16,6 +16,6 @@ class GameControllers;
 // passed. On X11, window's connection is watched directly, and so are the
 // pads (when given: those whose input counts now), since nothing tells the
 // connection about them; elsewhere SDL waits, reading open pads itself.
-int WaitQuietly(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads = nullptr);
+int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads = nullptr);
 
 }  // namespace pellamo::toolkit

@@ -1,4 +1,4 @@
-#include "window/toolkit/QuietWait.h"
+#include "window/toolkit/events/DisplayWait.h"
 
 #include <poll.h>
 
@@ -11,7 +11,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include "window/toolkit/GameControllers.h"
+#include "window/toolkit/input/GameControllers.h"
 
 namespace pellamo::toolkit {
 namespace {
@@ -43,7 +43,7 @@ bool TakePadEvent(SDL_Event& event) {
 
 }  // namespace
 
-int WaitQuietly(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads) {
+int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads) {
     Display* display = X11DisplayOf(window);
     if (display == nullptr) {
         return SDL_WaitEventTimeout(&event, timeoutMs);
