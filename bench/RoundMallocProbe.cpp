@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/Args.h"
+#include "bench/GameFrame.h"
 #include "bench/GameOptions.h"
 #include "bench/MallocCounters.h"
 #include "bench/ProcStats.h"
@@ -34,43 +35,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using namespace testsupport;
-
-constexpr Rect WholeWindow{0, 0, WindowSize, WindowSize};
-
-// A frame of the whole window, read where the bench needs it.
-class Frame {
-public:
-    Frame(XDriver& x, Window window) : shot_(x.Capture(window, WholeWindow)) {}
-    bool Valid() const {
-        return !shot_.Empty() && shot_.Area().width == WindowSize && shot_.Area().height == WindowSize;
-    }
-    int Purplish(const Rect& area) const { return shot_.Count(area, IsPurplish); }
-    // A lit pad's ground is pale blue (210,210,255); a resting one is white.
-    int LitPad() const {
-        for (const Direction direction : AllDirections) {
-            const Rgb c = shot_.At(Probe(direction).groundX, Probe(direction).y);
-            if (c.b > 230 && c.r < 230 && c.g < 230) return Index(direction);
-        }
-        return -1;
-    }
-    bool TitleScreen() const { return Purplish(StartPicture) >= DrawnStartPixels; }
-    bool WaitsForPlayer() const {
-        return !TitleScreen() && Purplish(StatusHeadArea) > 0 && Purplish(StatusTailArea) == 0;
-    }
-
-private:
-    Screenshot shot_;
-};
-
-Frame WaitForFrame(XDriver& probe, Window window, const std::function<bool(const Frame&)>& wanted, const char* what) {
-    const auto deadline = Clock::now() + 20s;
-    while (Clock::now() < deadline) {
-        Frame frame(probe, window);
-        if (frame.Valid() && wanted(frame)) return frame;
-        std::this_thread::sleep_for(2ms);
-    }
-    throw std::runtime_error(std::string("timed out waiting for ") + what);
-}
 
 class SharedCounters {
 public:
@@ -136,19 +100,7 @@ int main(int argc, char** argv) {
         (*counters).tracing.store(1);
         probe.PressKey(XK_Return);
 
-        // Listen: note every pad that lights up until the status says PLAY.
-        std::vector<int> notes;
-        int lit = -1;
-        WaitForFrame(
-            probe, *window,
-            [&](const Frame& f) {
-                const int now = f.LitPad();
-                if (now >= 0 && now != lit) notes.push_back(now);
-                lit = now;
-                return now < 0 && f.WaitsForPlayer();
-            },
-            "the end of the tune");
-        if (notes.empty()) throw std::runtime_error("no note was played");
+        const std::vector<int> notes = ReadTune(probe, *window);
 
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const int direction = notes[i];

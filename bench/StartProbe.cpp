@@ -2,20 +2,24 @@
 // fork of the game process until its window shows the START picture's purple,
 // then the peak memory two seconds later, then the CPU time it burns while it
 // idles on the title screen.
-//   bench_start_probe --game BIN --work DIR --runtime DIR [--settle-ms 2000] [--idle-ms 10000] [--scale 1]
+//   bench_start_probe --game BIN --work DIR --runtime DIR [--settle-ms 2000] [--idle-ms 10000] [--scale 1] [--pad 1]
 // --scale: the desktop draws the game that many times larger (Xft.dpi / 96).
+// --pad 1: a gamepad is connected (the pad injector's) and the window has the
+// keyboard focus while the game idles, so that the game reads the pad.
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "bench/Args.h"
 #include "bench/GameOptions.h"
 #include "bench/ProcStats.h"
 #include "tests/support/GameLayout.h"
+#include "tests/support/InjectedPad.h"
 #include "tests/support/XDriver.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +37,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const GameLaunch launch = LaunchFromOptions(argc, argv);
+        GameLaunch launch = LaunchFromOptions(argc, argv);
+        const bool withPad = NumberOption(argc, argv, "pad", 0) != 0;
+        std::optional<InjectedPad> pad;
+        if (withPad) {
+            pad.emplace(Option(argc, argv, "runtime"));
+            for (const auto& [name, value] : pad->GameEnvironment()) launch.environment[name] = value;
+        }
         const char* display = std::getenv("DISPLAY");
         XDriver x(display != nullptr ? display : "");
         // Watching before the game starts, so its map cannot be missed.
@@ -74,6 +84,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("vm_hwm_kib %ld\n", *peak);
+
+        if (pad) {
+            x.Focus(*window, 2, 2);
+            if (!pad->WaitUntilOpenedByGame(10s)) {
+                std::fprintf(stderr, "bench_start_probe: %s\n", pad->Error().c_str());
+                return 1;
+            }
+        }
 
         const auto ticksBefore = CpuTicks(game.Pid());
         std::this_thread::sleep_for(idle);

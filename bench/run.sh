@@ -22,10 +22,12 @@ timer_firings=100  # per speed and run: 25 rounds of the four timers
 round_timer_rounds=20  # per speed and run, won and lost in turn
 idle_ms=10000
 malloc_runs=5
+input_runs=3
+input_rounds=12
 while [[ $# -gt 0 ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
-    --quick) runs=3; timer_runs=1; timer_firings=40; round_timer_rounds=6; idle_ms=3000; malloc_runs=2; shift ;;
+    --quick) runs=3; timer_runs=1; timer_firings=40; round_timer_rounds=6; idle_ms=3000; malloc_runs=2; input_runs=1; input_rounds=6; shift ;;
     --build-dir) build_dir=$2; shift 2 ;;
     -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
@@ -73,6 +75,33 @@ for ((i = 0; i <= runs; i++)); do
   value first_frame_waiting_for_cpu_ms "$out" >>"$work/first_frame_wait"
   awk '{ printf "%.2f\n", $1 / 1024 }' <<<"$(value vm_hwm_kib "$out")" >>"$work/hwm"
   value idle_ticks "$out" >>"$work/idle"
+done
+
+# ---- idle CPU with a gamepad connected and the window focused ----
+say "Idle CPU with a gamepad: $runs runs of $((idle_ms / 1000 + 2)) s"
+for ((i = 1; i <= runs; i++)); do
+  fresh_folders "padidle$i"
+  out=$run_folder/out
+  timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
+    --runtime "$run_folder/runtime" --idle-ms "$idle_ms" --pad 1 >"$out"
+  value idle_ticks "$out" >>"$work/idle_pad"
+done
+
+# ---- a key beside a gamepad: to the round screen, the lit answer, its sound ----
+say "Key and gamepad to screen and sound: $input_runs runs of $input_rounds rounds each"
+for input in key pad; do
+  for ((i = 1; i <= input_runs; i++)); do
+    fresh_folders "input_$input$i"
+    cp "$source_dir"/sound/default/[1-4].wav "$run_folder/game/"
+    printf '\0\0\0' >"$run_folder/game/speed.bin"  # speed 0 keeps the rounds short
+    out=$run_folder/out
+    timeout 300 "$programs/bench_input_latency" --game "$game" --work "$run_folder/game" \
+      --runtime "$run_folder/runtime" --input "$input" --rounds "$input_rounds" >"$out"
+    for figure in to_round_screen_ms to_answer_lit_ms to_answer_sound_ms; do
+      awk -v key=$figure '$1 == key { print $2 }' "$out" >"$out.$figure"
+      summarize "$out.$figure" | cut -d' ' -f1 >>"$work/${input}_$figure"
+    done
+  done
 done
 
 # ---- start-up and memory on a desktop that draws at 2x (Xft.dpi 192) ----
@@ -295,6 +324,16 @@ report() {
   row "memory after start at 2x, VmHWM (MiB)" "$work/hwm_2x" "%.2f" "≤ 16" le 16
   row "memory after a round with hostile pad sounds, VmHWM (MiB)" "$work/hwm_hostile" "%.2f" "≤ 32" le 32
   row "CPU while idle on the title screen ($((idle_ms / 1000)) s, ticks)" "$work/idle" "%d" "0" le 0
+  row "… with a gamepad connected, window focused (ticks; 1 % of a core = $((idle_ms / 1000)))" "$work/idle_pad" "%d" \
+    "≤ 1 % of a core" le "$((idle_ms / 1000))"
+  for figure in "to_round_screen_ms:Return / A on the title screen to the round screen on screen" \
+    "to_answer_lit_ms:arrow key / D-pad in PLAY to the lit pad on screen" \
+    "to_answer_sound_ms:arrow key / D-pad in PLAY to its first sound out of the game"; do
+    name=${figure%%:*}
+    read -r key_ms _ < <(summarize "$work/key_$name")
+    row "${figure#*:}, key, median of $input_rounds (ms)" "$work/key_$name" "%.2f" "" none
+    row "… gamepad (ms)" "$work/pad_$name" "%.2f" "≤ key + 2" le "$(awk -v k="$key_ms" 'BEGIN { print k + 2 }')"
+  done
   row "timer lateness, median of $((2 * timer_firings)) firings (ms)" "$work/late_median" "%.3f" "≤ 0.5" le 0.5
   row "timer lateness, p99 (ms)" "$work/late_p99" "%.3f" "≤ 1" le 1
   row "… less the time spent waiting for a CPU, median (ms)" "$work/own_median" "%.3f" "" none

@@ -24,6 +24,14 @@ expect() { grep -q "^$1 " "$2" || { echo "missing '$1' in:"; cat "$2"; exit 1; }
 expect first_frame_ms "$work/start"
 expect idle_ticks "$work/start"
 
+mkdir -p "$work/pad/game" "$work/pad/runtime"
+chmod 700 "$work/pad/runtime"
+cp "$sounds"/[1-4].wav "$work/pad/game/"
+printf '\0\0\0' >"$work/pad/game/speed.bin"
+"$programs/bench_input_latency" --game "$game" --work "$work/pad/game" --runtime "$work/pad/runtime" \
+  --input pad --rounds 1 >"$work/pad/out"
+expect to_answer_sound_ms "$work/pad/out"
+
 "$programs/bench_timer_lateness" --speed 0 --firings 8 >"$work/timer"
 expect lateness_p99_ms "$work/timer"
 
