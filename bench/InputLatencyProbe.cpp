@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
         GameProcess game(launch);
         const auto window = x.WaitForMap(10s, [&] { return !game.HasExited(); });
         if (!window) throw std::runtime_error("no window within 10 s, or the game ended");
-        WaitForFrame(x, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen");
+        WaitForFrame(
+            x, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen");
         x.Focus(*window, 2, 2);
         // XTest's first key makes Xlib reload the keyboard map; a real keyboard
         // would have done that long before.
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
             double frameMs = -1;
             const std::int64_t giveUp = pressed + 5'000'000'000;
             while ((frameMs < 0 || (soundMs != nullptr && *soundMs < 0)) && NowNs() < giveUp) {
-                if (soundMs != nullptr && *soundMs < 0 && audio.SoundSinceLastLook()) *soundMs = MsSince(pressed, NowNs());
+                if (soundMs != nullptr && *soundMs < 0 && audio.SoundSinceLastLook())
+                    *soundMs = MsSince(pressed, NowNs());
                 if (frameMs < 0) {
                     Frame frame(x, *window);
                     if (frame.Valid() && seen(frame)) frameMs = MsSince(pressed, NowNs());
@@ -160,19 +162,21 @@ int main(int argc, char** argv) {
         std::vector<double> toRound, toLit, toSound;
         for (int round = 0; round < rounds; ++round) {
             std::this_thread::sleep_for(300ms);
-            toRound.push_back(watch(press(-1), [](const Frame& f) { return !f.TitleScreen(); }, nullptr,
-                                    "the round screen"));
+            toRound.push_back(watch(
+                press(-1), [](const Frame& f) { return !f.TitleScreen(); }, nullptr, "the round screen"));
             release(-1);
             const std::vector<int> notes = ReadTune(x, *window);
             std::this_thread::sleep_for(300ms);
             const int wrong = (notes[0] + 2) % 4;
             audio.SkipToEnd();
             double soundMs = -1;
-            toLit.push_back(watch(press(wrong), [&](const Frame& f) { return f.LitPad() == wrong; }, &soundMs,
-                                  "the answer lit and heard"));
+            toLit.push_back(watch(
+                press(wrong), [&](const Frame& f) { return f.LitPad() == wrong; }, &soundMs,
+                "the answer lit and heard"));
             toSound.push_back(soundMs);
             release(wrong);
-            WaitForFrame(x, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen again");
+            WaitForFrame(
+                x, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen again");
         }
         const auto print = [](const char* name, const std::vector<double>& values) {
             for (double value : values) std::printf("%s %.3f\n", name, value);

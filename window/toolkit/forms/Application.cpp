@@ -117,9 +117,11 @@ void Application::Run(Form& mainForm) {
 
 void Application::ShowError(std::string_view message, Form* owner) {
     const std::string text(message);
+    // What the message is signed with on standard error.
+    const char* signature = title_.empty() ? "Error" : title_.c_str();
     // Also on standard error, for a player who started the program from a
     // terminal, and for when no box can be shown.
-    std::fprintf(stderr, "%s: %s\n", title_.empty() ? "Error" : title_.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", signature, text.c_str());
     // The box waits for the player before the loop paints again; what the
     // handler changed just before the error must already show behind it.
     if (owner != nullptr && owner->Shown() && owner->NeedsRepaint()) {
@@ -140,7 +142,7 @@ void Application::ShowError(std::string_view message, Form* owner) {
         }
         loop_.RunModal(box);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: (no error box: %s)\n", title_.empty() ? "Error" : title_.c_str(), error.what());
+        std::fprintf(stderr, "%s: (no error box: %s)\n", signature, error.what());
     }
 }
 
