@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "window/toolkit/events/EventWindow.h"
 #include "window/toolkit/events/DisplayWait.h"
+#include "window/toolkit/events/EventWindow.h"
 #include "window/toolkit/forms/Application.h"
 #include "window/toolkit/forms/ErrorBox.h"
 #include "window/toolkit/forms/Form.h"
@@ -101,8 +101,7 @@ void EventLoop::HandleWhileModal(const SDL_Event& event, Form* main) {
         }
     } else if (main != nullptr && main->Controllers() != nullptr && windowId == 0) {
         main->Controllers()->Take(event);  // a pad's press is dropped, its arrival or departure kept
-    } else if (main != nullptr && event.type == SDL_WINDOWEVENT &&
-               windowId == SDL_GetWindowID(main->Window())) {
+    } else if (main != nullptr && event.type == SDL_WINDOWEVENT && windowId == SDL_GetWindowID(main->Window())) {
         main->HandleEvent(event);
     }
 }
