@@ -36,27 +36,26 @@ int main(int argc, char** argv) {
         }
 
         application.SetTitle(pellamo::GameTitle);
+        pellamo::sound::PadSounds sounds;
+        int status = 0;
         try {
-            pellamo::sound::PadSounds sounds;
             pellamo::TForm1 form1(application, sounds);
             form1.Show();
             application.Run(form1);
-            if (!sounds.Shutdown()) {
-                // The sound server holds the audio thread, and shutting SDL
-                // down would wait for it too. Every record was saved when it
-                // changed, so the game ends here, as the player asked.
-                std::fflush(nullptr);
-                std::_Exit(0);
-            }
         } catch (const std::exception& e) {
             application.ShowError(e.what());
-            return 1;
+            status = 1;
         }
+        // The sound room answers whether SDL may be shut down (PadSounds.h).
+        if (!sounds.Shutdown()) {
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+        return status;
     } catch (const std::exception& e) {
         // Without a display the launcher's message still reaches stderr.
         if (cannotStart) std::fprintf(stderr, "Pellamo: %s\n", cannotStart->c_str());
         std::fprintf(stderr, "Pellamo: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

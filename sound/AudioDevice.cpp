@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "sound/DeviceState.h"
 #include "sound/GraphStep.h"
 #include "sound/MixerFormat.h"
 #include "sound/PlaybackCursor.h"
@@ -103,65 +104,49 @@ std::optional<int> WatchStep(std::unique_lock<std::mutex>& lock, std::condition_
 struct AudioDevice::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    // What the window's thread asks for.
-    bool wantOpen = false;
-    bool closeRequested = false;
-    bool quit = false;
-    Clock::time_point openRequestedAt{};
-    // What the device thread has done.
-    bool open = false;
-    bool openFailed = false;
-    bool failureReported = false;
-    bool working = false;
-    bool ended = false;
+    DeviceState state;
+    // When the open that WaitForOpen waits for was asked for.
+    Clock::time_point openAskedAt{};
     // The buffer SDL's PipeWire driver gets: the least one, or the one the
     // graph's step needed at an earlier open. Only the device thread uses it.
     int pipeWireFrames = PipeWireChunkFrames;
 
     Feed feed;
-
-    bool OpenPending() const { return wantOpen && !open && !openFailed; }
-    bool HasWork() const { return quit || closeRequested || OpenPending(); }
 };
 
 // The SDL calls are made outside the lock, so the window's thread can always ask.
 void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
+    using Step = DeviceState::Step;
     auto& s = *shared;
     SDL_AudioDeviceID id = 0;
+    bool failureReported = false;
     std::unique_lock lock(s.mutex);
     for (;;) {
-        s.changed.wait(lock, [&s] { return s.HasWork(); });
-        s.working = true;
-        if (s.quit || s.closeRequested) {
-            s.closeRequested = false;
-            // A failed open, before this close was asked for or while it
-            // waited, must not keep the next one from trying: the server may
-            // be back by then.
-            s.openFailed = false;
-            const bool quit = s.quit;
+        s.changed.wait(lock, [&s] { return s.state.Next() != Step::Wait; });
+        const Step step = s.state.Next();
+        if (step == Step::End) break;
+        if (step == Step::Close) {
+            s.state.Closing();
             if (id != 0) {
                 lock.unlock();
                 CloseDevice(id);
                 lock.lock();
                 id = 0;
             }
-            s.open = false;
-            if (quit) break;
+            s.state.Closed();
         } else {
+            s.state.Opening();
             id = OpenFittingStep(s, lock);
-            s.open = id != 0;
-            s.openFailed = id == 0;
+            s.state.Opened(id != 0);
             // Once is enough: the game tries again at every round.
-            if (s.openFailed && !s.failureReported) {
-                s.failureReported = true;
+            if (id == 0 && !failureReported) {
+                failureReported = true;
                 std::fprintf(stderr, "Pellamo: no sound, the game plays on silently: %s\n", SDL_GetError());
             }
         }
-        s.working = false;
         s.changed.notify_all();
     }
-    s.working = false;
-    s.ended = true;
+    s.state.Ended();
     s.changed.notify_all();
 }
 
@@ -174,7 +159,7 @@ Uint32 AudioDevice::OpenFittingStep(Shared& s, std::unique_lock<std::mutex>& loc
     lock.lock();
     if (opened.id == 0 || !opened.pipeWire) return opened.id;
     const std::optional<int> needed =
-        WatchStep(lock, s.changed, s.feed.cadence, opened.frames, [&s] { return s.quit || s.closeRequested; });
+        WatchStep(lock, s.changed, s.feed.cadence, opened.frames, [&s] { return s.state.OpenOverruled(); });
     if (!needed || *needed <= opened.frames) return opened.id;
     // Only this device's stream: the audio subsystem, and SDL's connection
     // to PipeWire with it, stay up.
@@ -203,26 +188,22 @@ AudioDevice::~AudioDevice() { Shutdown(Clock::now() + ShutdownLimit); }
 
 void AudioDevice::RequestOpen() {
     const std::lock_guard lock(shared_->mutex);
-    if (shared_->wantOpen || shared_->quit) return;
-    shared_->wantOpen = true;
-    shared_->openRequestedAt = Clock::now();
+    if (!shared_->state.AskOpen()) return;
+    shared_->openAskedAt = Clock::now();
     shared_->changed.notify_all();
 }
 
 void AudioDevice::RequestClose() {
     Stop();
     const std::lock_guard lock(shared_->mutex);
-    if (!shared_->wantOpen) return;
-    shared_->wantOpen = false;
-    shared_->closeRequested = true;
-    shared_->changed.notify_all();
+    if (shared_->state.AskClose()) shared_->changed.notify_all();
 }
 
 bool AudioDevice::WaitForOpen(Clock::duration grace) {
     std::unique_lock lock(shared_->mutex);
-    Shared& s = *shared_;
-    s.changed.wait_until(lock, s.openRequestedAt + grace, [&s] { return !s.working && !s.HasWork(); });
-    return s.open && !s.working && !s.HasWork();
+    const DeviceState& state = shared_->state;
+    shared_->changed.wait_until(lock, shared_->openAskedAt + grace, [&state] { return state.Settled(); });
+    return state.Ready();
 }
 
 void AudioDevice::Start(const std::vector<std::int16_t>& samples) { shared_->feed.cursor.Start(samples); }
@@ -235,9 +216,9 @@ bool AudioDevice::Shutdown(Clock::time_point deadline) {
     Stop();
     std::unique_lock lock(shared_->mutex);
     if (thread_ == nullptr) return !leftBehind_;
-    shared_->quit = true;
+    shared_->state.AskEnd();
     shared_->changed.notify_all();
-    const bool ended = shared_->changed.wait_until(lock, deadline, [this] { return shared_->ended; });
+    const bool ended = shared_->changed.wait_until(lock, deadline, [this] { return shared_->state.HasEnded(); });
     lock.unlock();
     if (ended) {
         SDL_WaitThread(thread_, nullptr);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
-
-#include <SDL.h>
 
 #include "sound/AudioDevice.h"
 #include "sound/SoundCache.h"
@@ -24,21 +23,13 @@ using Clock = AudioDevice::Clock;
 constexpr auto OpenGrace = std::chrono::milliseconds(150);
 static_assert(OpenGrace < PadSounds::MostOverrun);
 
-// True when the close box (or anything else) has queued SDL_QUIT. The event
-// stays in the queue for the window's loop, and so does every other event.
-bool QuitPending() {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
-    SDL_PumpEvents();
-    SDL_Event event;
-    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
-}
-
-// Waits in 1 ms steps until finished() holds or the deadline has passed; gives
-// up early when the program is asked to quit, so that the close box works even
-// during a sound.
+// Waits in 1 ms steps until finished() or endEarly() holds, or the deadline
+// has passed.
 template <typename Finished>
-void WaitUnlessQuit(Clock::time_point deadline, Finished finished) {
-    while (!finished() && Clock::now() < deadline && !QuitPending()) SDL_Delay(1);
+void WaitUntil(Clock::time_point deadline, const std::function<bool()>& endEarly, Finished finished) {
+    while (!finished() && Clock::now() < deadline && !(endEarly && endEarly())) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 Clock::duration Length(const std::vector<std::int16_t>& samples) {
@@ -53,13 +44,13 @@ PadSounds::PadSounds() : cache_(std::make_unique<SoundCache>()) {
     device_ = std::make_unique<AudioDevice>();
 }
 
-PadSounds::~PadSounds() { Shutdown(); }
+PadSounds::~PadSounds() { static_cast<void>(Shutdown()); }
 
 void PadSounds::OpenDevice() { device_->RequestOpen(); }
 
 void PadSounds::CloseDevice() { device_->RequestClose(); }
 
-void PadSounds::Play(int direction) {
+void PadSounds::Play(int direction, const std::function<bool()>& endEarly) {
     const Clock::time_point called = Clock::now();
     OpenDevice();
     // Stop first: the cache may replace the samples the device is reading.
@@ -69,13 +60,13 @@ void PadSounds::Play(int direction) {
     const Clock::time_point latest = called + Length(samples) + MostOverrun;
     if (!device_->WaitForOpen(OpenGrace)) {
         // Without a device the game keeps its pace: wait as long as the sound lasts.
-        WaitUnlessQuit(std::min(latest, Clock::now() + Length(samples)), [] { return false; });
+        WaitUntil(std::min(latest, Clock::now() + Length(samples)), endEarly, [] { return false; });
         return;
     }
     device_->Start(samples);
     // A device that stops asking for samples (a stalled or vanished server)
     // holds the game no longer than the sound would have, and MostOverrun.
-    WaitUnlessQuit(latest, [this] { return device_->Finished(); });
+    WaitUntil(latest, endEarly, [this] { return device_->Finished(); });
     device_->Stop();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace pellamo::sound {
@@ -18,8 +19,10 @@ public:
     // the call: waiting for the device to open, then for a device that lags.
     static constexpr std::chrono::milliseconds MostOverrun{200};
 
-    PadSounds();   // opens nothing yet
-    ~PadSounds();  // Shutdown
+    PadSounds();  // opens nothing yet
+    // Shutdown, its answer dropped: a program that shuts SDL down afterwards
+    // asks Shutdown itself first.
+    ~PadSounds();
     PadSounds(const PadSounds&) = delete;
     PadSounds& operator=(const PadSounds&) = delete;
 
@@ -34,12 +37,18 @@ public:
     // Stops any sound, then plays the direction's file (or the fallback tone)
     // to its end before returning: never later than its length + MostOverrun
     // after the call, and silently, for as long as it lasts, where no device
-    // is open soon enough. A pending SDL_QUIT cuts it short.
-    void Play(int direction);
-    // Closes the device for good, waiting a moment at most; false when the
-    // sound server holds the audio thread, in which case the process must end
-    // without shutting SDL's audio down.
-    bool Shutdown();
+    // is open soon enough. endEarly, where given, is asked every millisecond
+    // of the wait; once it answers true the sound stops and Play returns. The
+    // window asks there whether the player has quit: the sound room never
+    // touches SDL's event queue.
+    void Play(int direction, const std::function<bool()>& endEarly = {});
+    // Closes the device for good, waiting a moment at most. The answer is
+    // whether SDL may be shut down now. It is false when the sound server still
+    // holds the device's thread: the thread is then left behind, owning what it
+    // uses, and shutting SDL down (SDL_Quit) would wait for that same server,
+    // so the process must end without it (std::_Exit; records are saved the
+    // moment they change). Only the first call can answer false.
+    [[nodiscard]] bool Shutdown();
 
 private:
     std::unique_ptr<AudioDevice> device_;

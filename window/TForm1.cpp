@@ -12,6 +12,7 @@
 #include "records/Records.h"
 #include "window/Layout.h"
 #include "window/art/Art.h"
+#include "window/toolkit/events/QuitRequest.h"
 #include "window/toolkit/input/Keys.h"
 #include "window/toolkit/input/PadButtons.h"
 
@@ -278,7 +279,8 @@ void TForm1::SetTimerInterval(int timerNumber, int milliseconds) { TimerNumbered
 void TForm1::PlayPadSound(int direction) {
     // Show the lit pad now, so that light and sound go together.
     Repaint();
-    sounds_.Play(direction);
+    // The close box, Ctrl+C and SIGTERM end the game at once, even mid-note.
+    sounds_.Play(direction, toolkit::QuitRequested);
 }
 
 void TForm1::SaveBest(std::int16_t best) { records::SaveBest(best); }

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -6,6 +8,8 @@
 
 #include "game/Round.h"
 #include "game/Tempo.h"
+#include "sound/SoundFile.h"
+#include "sound/tools/WaveWriter.h"
 #include "window/tests/FormFixture.h"
 #include "window/toolkit/input/Keys.h"
 
@@ -203,6 +207,24 @@ TEST_F(TForm1Test, PlaybackLightsTheNoteThenRestsIt) {
     ASSERT_TRUE(f.Timer2.Enabled());
     FireTimer();  // Timer2: note off
     for (int d = 0; d < 4; ++d) EXPECT_EQ(PadGround(d), White);
+}
+
+// The close box (or SIGTERM) in the middle of a long note: the note lets go of
+// the window at once, and the quit stays queued for the event loop to end the
+// game with.
+TEST_F(TForm1Test, AQueuedQuitEndsTheNoteAndStaysQueued) {
+    constexpr int Rate = 8000;
+    const std::vector<std::int16_t> tenSeconds(10 * Rate, 3000);
+    WriteFile(sound::SoundFileName(0), sound::EncodeMonoWave(tenSeconds, Rate));
+    TForm1& f = Form();
+    toolkit::testing::PushQuit();
+
+    const auto start = std::chrono::steady_clock::now();
+    f.PlayPadSound(0);
+    // A coarse bound: the note alone would hold the window ten seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    SDL_Event event;
+    EXPECT_EQ(SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
 }
 
 struct KeyCase {

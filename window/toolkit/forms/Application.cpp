@@ -42,7 +42,7 @@ Application::Application() {
     // frames, where it offers them, have no such fault.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     ReportXErrorsOnStderr();
-    // Audio is opened by the sound code itself, only when it is needed.
+    // Any other subsystem is started by the part of the program that uses it.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("Could not start SDL: ") + SDL_GetError());
     }
@@ -59,13 +59,7 @@ Application::Application() {
 Application::~Application() {
     labelFonts_.clear();
     messageFonts_.clear();
-    // Audio still running here belongs to a sound thread that a stalled sound
-    // server holds: shutting it down would wait for that server too.
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        SDL_Quit();
-    } else {
-        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
-    }
+    SDL_Quit();
 }
 
 void Application::SetTitle(std::string_view title) { title_.assign(title); }
