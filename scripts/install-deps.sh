@@ -7,17 +7,17 @@ set -euo pipefail
 play_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev
+  libx11-dev libxss-dev
   fonts-ipafont-gothic
   libpng-dev
 )
 test_packages=(
   googletest libgtest-dev libgmock-dev
-  xvfb libx11-dev libxtst-dev x11-utils x11-xserver-utils
+  xvfb libx11-dev libxtst-dev libxss-dev x11-utils x11-xserver-utils
   openbox icewm weston
   clang clang-format libclang-rt-dev valgrind
   desktop-file-utils appstream dpkg-dev file groff
-  dbus-x11
+  dbus-x11 libdbus-1-dev
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon
   build-essential debhelper lintian devscripts git librsvg2-bin
 )

@@ -228,6 +228,7 @@ void TForm1::ShowRoundScreen() {
     // device wakes the process every period, even in silence.
     closeSoundAfterFrame_ = false;
     sounds_.OpenDevice();
+    App().HoldOffScreenSaver("Playing a round");
 }
 
 void TForm1::ShowTitleScreen() {
@@ -237,6 +238,7 @@ void TForm1::ShowTitleScreen() {
     Label3.SetVisible(false);
     for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(true);
     closeSoundAfterFrame_ = true;
+    App().LetScreenSaverRun();
 }
 
 void TForm1::SetCaption(std::string_view text) { toolkit::Form::SetCaption(text); }

@@ -46,16 +46,7 @@ SoundServer::SoundServer(SoundServerKind kind) : kind_(kind), runtime_(root_.Pat
         std::ofstream(bluetooth / "80-no-bluetooth.lua") << "bluez_monitor.enabled = false\n";
 
         // PipeWire and WirePlumber look for each other's services on the session bus.
-        GameLaunch launch;
-        launch.binary = Binary("dbus-daemon");
-        launch.arguments = {"--session", "--nofork", "--nopidfile",
-                            "--address=unix:path=" + (runtime_ / "bus").string()};
-        launch.workingDirectory = root_.Path();
-        launch.environment = ClientEnvironment();
-        launch.stderrFile = root_.Path() / "logs" / "dbus.txt";
-        bus_ = std::make_unique<GameProcess>(launch);
-        if (!PollUntil([&] { return std::filesystem::exists(runtime_ / "bus"); }, StartLimit))
-            throw std::runtime_error("the session bus did not start");
+        bus_ = std::make_unique<PrivateSessionBus>(runtime_, ClientEnvironment());
     }
     Start();
 }

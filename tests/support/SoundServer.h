@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TempFolder.h"
 
 namespace pellamo::testsupport {
@@ -69,7 +70,7 @@ private:
     SoundServerKind kind_;
     TempFolder root_{"pellamo-sound-server"};
     std::filesystem::path runtime_;
-    std::unique_ptr<GameProcess> bus_;
+    std::unique_ptr<PrivateSessionBus> bus_;
     std::vector<std::unique_ptr<GameProcess>> servers_;
     std::map<std::string, std::string> sinkModules_;
     int logCount_ = 0;

@@ -9,6 +9,7 @@
 
 #include "window/toolkit/desktop/DesktopScale.h"
 #include "window/toolkit/desktop/DisplayCheck.h"
+#include "window/toolkit/desktop/ScreenSaver.h"
 #include "window/toolkit/desktop/SessionBus.h"
 #include "window/toolkit/desktop/XErrorReporting.h"
 #include "window/toolkit/forms/ErrorBox.h"
@@ -42,6 +43,7 @@ Application::Application() {
     // frames, where it offers them, have no such fault.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     ReportXErrorsOnStderr();
+    LeaveScreenSaverAlone();
     // Any other subsystem is started by the part of the program that uses it.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("Could not start SDL: ") + SDL_GetError());
@@ -62,7 +64,12 @@ Application::~Application() {
     SDL_Quit();
 }
 
-void Application::SetTitle(std::string_view title) { title_.assign(title); }
+void Application::SetTitle(std::string_view title) {
+    title_.assign(title);
+    // The name SDL gives the desktop for the program wherever it names it
+    // itself: the sound server's client, the screen saver's inhibitor.
+    SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
+}
 
 TTF_Font* Application::LabelFont(int scale) {
     auto& font = labelFonts_[scale];
@@ -101,6 +108,16 @@ const DesktopScaleHints& Application::ScaleHints(SDL_Window* window) {
     return *scaleHints_;
 }
 
+void Application::HoldOffScreenSaver(const std::string& activity) {
+    screenSaverActivity_ = activity;
+    toolkit::HoldOffScreenSaver(title_.c_str(), screenSaverActivity_.c_str());
+}
+
+void Application::LetScreenSaverRun() {
+    screenSaverActivity_.clear();
+    ReleaseScreenSaver(mainForm_ != nullptr ? mainForm_->Window() : nullptr);
+}
+
 void Application::Run(Form& mainForm) {
     mainForm_ = &mainForm;
     if (!mainForm.Shown()) {
@@ -134,7 +151,12 @@ void Application::ShowError(std::string_view message, Form* owner) {
         if (OnErrorBoxShown) {
             OnErrorBoxShown(box);
         }
+        // A player reading the box is not playing: the screen saver and
+        // the lock come back as without the program until it is closed.
+        const std::string heldFor = screenSaverActivity_;
+        LetScreenSaverRun();
         loop_.RunModal(box);
+        if (!heldFor.empty() && !terminated_) HoldOffScreenSaver(heldFor);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: (no error box: %s)\n", signature, error.what());
     }

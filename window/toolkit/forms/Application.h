@@ -51,6 +51,13 @@ public:
     // Called once the box is on screen, before it waits for the player.
     std::function<void(ErrorBox& box)> OnErrorBoxShown;
 
+    // While a round plays the player may answer with a gamepad, which the
+    // X server never sees, so the screen saver, blanking and lock are held
+    // off, naming the program (its title) and the activity to the desktop;
+    // otherwise, and while an error box is up, they work as without it.
+    void HoldOffScreenSaver(const std::string& activity);
+    void LetScreenSaverRun();
+
     // Ends Run once the current event has been handled.
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
@@ -85,6 +92,8 @@ private:
     std::string title_;
     bool terminated_ = false;
     Form* mainForm_ = nullptr;
+    // Empty while the screen saver may run.
+    std::string screenSaverActivity_;
     EventLoop loop_{*this};
     // By scale; in practice one entry each.
     std::map<int, std::unique_ptr<toolkit::LabelFont>> labelFonts_;
