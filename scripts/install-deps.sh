@@ -2,6 +2,7 @@
 # Installs the Debian packages the game needs that are not there yet.
 #   install-deps.sh play   what building and playing need
 #   install-deps.sh test   that, plus what the test suite needs
+#   install-deps.sh screenshots   the play set, plus what scripts/make-screenshots.sh needs
 set -euo pipefail
 
 play_packages=(
@@ -22,10 +23,17 @@ test_packages=(
   build-essential debhelper lintian devscripts git librsvg2-bin
 )
 
+# The AppStream screenshots: the game under Xvfb and icewm, driven by
+# xdotool, captured with xwd and written as PNG by netpbm and optipng.
+screenshot_packages=(
+  xvfb icewm x11-apps x11-utils x11-xserver-utils xdotool netpbm optipng file
+)
+
 wanted=("${play_packages[@]}")
-if [[ "${1:-play}" == test ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-play}" in
+  test) wanted+=("${test_packages[@]}") ;;
+  screenshots) wanted+=("${screenshot_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

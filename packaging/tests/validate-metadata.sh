@@ -31,20 +31,49 @@ if ! appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1; the
 fi
 checked "appstreamcli validate --no-net accepts the installed metainfo"
 
-# What software centres show beside the description: the screenshots of the
-# README, the controls the game takes, the notes of the newest release.
-for screenshot in title round; do
-  grep -q "<image type=\"source\"[^>]*>https://[^<]*/docs/$screenshot.png</image>" "$metainfo" \
-    || fail "the metainfo does not show the README's screenshot docs/$screenshot.png"
-  [[ -f "$source/docs/$screenshot.png" ]] || fail "the metainfo shows docs/$screenshot.png, which the repository lacks"
+# What software centres show beside the description: the screenshots that
+# scripts/make-screenshots.sh makes, the controls the game takes, the notes of
+# the newest release.
+
+# "WIDTH HEIGHT" of a PNG, from its IHDR chunk (the first, right after the
+# 8-byte signature); fails for anything that is not a PNG.
+png_size() {
+  [[ "$(od -An -tx1 -N8 "$1" | tr -d ' \n')" == 89504e470d0a1a0a ]] || return 1
+  [[ "$(od -An -c -j12 -N4 "$1" | tr -d ' \n')" == IHDR ]] || return 1
+  od -An -tu1 -j16 -N8 "$1" \
+    | awk '{ print (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }'
+}
+# Every picture the metainfo shows, as "WIDTH HEIGHT PATH" with the path in
+# the repository; a picture written any other way is not read, and fails below.
+repository_file='https://raw.githubusercontent.com/pellamo/pellamo/main/'
+image_pattern="<image type=\"source\" width=\"\([0-9]*\)\" height=\"\([0-9]*\)\">$repository_file\([^<]*\)</image>"
+listed=$(sed -n "s|.*$image_pattern.*|\1 \2 \3|p" "$metainfo")
+images=$(grep -c '<image' "$metainfo" || true)
+[[ -n "$listed" && $(wc -l <<<"$listed") -eq $images ]] \
+  || fail "not all $images images in the metainfo are source images with a size and an address in the repository"
+while read -r width height path; do
+  [[ -f "$source/$path" ]] || fail "the metainfo shows $path, which the repository lacks"
+  size=$(png_size "$source/$path") || fail "the metainfo shows $path, which is not a PNG"
+  [[ "$size" == "$width $height" ]] || fail "the metainfo gives $path as $width x $height; it is ${size/ / x }"
+  ((width >= 620)) || fail "$path is $width pixels wide; software centres want 620 or more"
+  ((width * 9 == height * 16)) || fail "$path is $width x $height, not 16:9"
+done <<<"$listed"
+for screenshot in appstream-title appstream-round; do
+  grep -q " docs/$screenshot.png\$" <<<"$listed" || fail "the metainfo does not show docs/$screenshot.png"
 done
+default=$(sed -n '/<screenshot type="default">/,/<\/screenshot>/p' "$metainfo" \
+  | sed -n 's|.*<image[^>]*>[^<]*/\(docs/[^<]*\)</image>.*|\1|p')
+[[ "$default" == docs/appstream-title.png ]] \
+  || fail "the default screenshot is '$default', not the title screen docs/appstream-title.png"
 for control in keyboard pointing gamepad; do
   grep -q "<control>$control</control>" "$metainfo" || fail "the metainfo does not say the game supports $control"
 done
 grep -q '<url type="homepage">https://' "$metainfo" || fail "the metainfo has no homepage"
 release_notes=$(sed -n "/<release version=\"$version\"/,/<\/release>/p" "$metainfo" | grep -c '<li>\|<p>' || true)
 ((release_notes > 0)) || fail "release $version has no notes in the metainfo"
-checked "the metainfo shows both README screenshots, supports keyboard, pointing and gamepad, has a homepage and notes for $version"
+checked "the metainfo shows the title screen first, then a round, each a 16:9 PNG at least 620 wide" \
+  "of the size it says: $(cut -d' ' -f3 <<<"$listed" | xargs)"
+checked "the metainfo supports keyboard, pointing and gamepad, has a homepage and notes for $version"
 
 # The desktop entry as the menu reads it.
 expect_key() {
