@@ -17,9 +17,9 @@
 #include "sound/SoundFile.h"
 #include "sound/tests/AudioTestSupport.h"
 #include "sound/tests/PadFileReads.h"
-#include "sound/tests/StallProbe.h"
 #include "tests/support/Polling.h"
 #include "tests/support/SoundServer.h"
+#include "tests/support/StallProbe.h"
 
 namespace pellamo::sound::testing {
 namespace {
@@ -165,7 +165,7 @@ TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
     spin.arguments = {"-c", "while :; do :; done"};
     spin.workingDirectory = folder_.Path();
     const testsupport::GameProcess busyCore(spin);
-    StallProbe probe;
+    testsupport::StallProbe probe;
 
     std::string broken;
     for (int run = 1; run <= Runs; ++run) {

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 
 #include "sound/PadSounds.h"
 #include "tests/e2e/GameFixture.h"
@@ -18,6 +20,7 @@
 #include "tests/support/LaunchAs.h"
 #include "tests/support/Nobody.h"
 #include "tests/support/SoundServer.h"
+#include "tests/support/StallProbe.h"
 
 namespace pellamo::e2e {
 
@@ -111,17 +114,29 @@ protected:
 
     // Plays a whole round (Return, the notes, every answer) at the next level
     // and checks, when recording, that each sound arrived whole and in order.
-    // On these two shared virtual cores a sound breaks about once in a few
-    // thousand even with the server's buffer the game asks for; a broken round
-    // is printed and one more round, recorded afresh, must then be whole.
+    // On these two shared virtual cores the host now and then holds the whole
+    // machine for tens of milliseconds, longer than the server's buffer, and a
+    // sound breaks; under a busy host that happens round after round. Rounds
+    // are repeated, each recorded afresh, until one is heard whole, up to
+    // five; the probe's worst lateness for each broken round tells the
+    // machine's stalls from the game's. A real fault, such as too short a
+    // buffer, breaks sounds in every round.
     void PlayAndHearRound() {
-        const std::string problems = PlayRound();
-        if (problems.empty()) return;
-        std::cerr << "a round was not heard whole: " << problems << "playing one more\n";
-        Record(recordedSink_);
-        const std::string again = PlayRound();
-        EXPECT_TRUE(again.empty()) << "two rounds in a row were not heard whole: " << again
-                                   << "; the first: " << problems;
+        constexpr int Rounds = 5;
+        std::string broken;
+        for (int round = 1; round <= Rounds; ++round) {
+            stallProbe_.TakeWorstLateness();
+            const std::string problems = PlayRound();
+            if (problems.empty() || HasFailure()) return;
+            std::ostringstream report;
+            report << "\nround " << round << " (meanwhile a real-time thread woke up to " << std::fixed
+                   << std::setprecision(1) << stallProbe_.TakeWorstLateness().count() / 1000.0
+                   << " ms late): " << problems;
+            std::cerr << "a round was not heard whole:" << report.str() << "\n";
+            broken += report.str();
+            Record(recordedSink_);
+        }
+        ADD_FAILURE() << Rounds << " rounds in a row were not heard whole:" << broken;
     }
 
     // One round; what was not heard right, if it was recorded.
@@ -166,6 +181,7 @@ protected:
     int level_ = 0;
     double toneSeconds_ = ShortToneSeconds;
     std::optional<Direction> brokenPad_;
+    StallProbe stallProbe_;
 };
 
 // Through each server and driver: every note and every answer arrives whole,

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-namespace pellamo::sound::testing {
+namespace pellamo::testsupport {
 
 class StallProbe {
 public:
@@ -29,4 +29,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace pellamo::sound::testing
+}  // namespace pellamo::testsupport

@@ -1,9 +1,9 @@
-#include "sound/tests/StallProbe.h"
+#include "tests/support/StallProbe.h"
 
 #include <pthread.h>
 #include <sched.h>
 
-namespace pellamo::sound::testing {
+namespace pellamo::testsupport {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -35,4 +35,4 @@ void StallProbe::Run() {
     }
 }
 
-}  // namespace pellamo::sound::testing
+}  // namespace pellamo::testsupport
