@@ -6,14 +6,20 @@
 #include <string>
 
 #include "app/CannotStart.h"
+#include "app/DesktopNames.h"
 #include "app/SingleInstanceGuard.h"
 #include "game/GameTitle.h"
 #include "sound/PadSounds.h"
+#include "sound/SoundLibrarySetup.h"
 #include "window/TForm1.h"
+#include "window/toolkit/desktop/WindowNames.h"
 #include "window/toolkit/forms/Application.h"
 
 int main(int argc, char** argv) {
     const std::optional<std::string> cannotStart = pellamo::CannotStartMessage(argc, argv);
+    // The desktop matches the window and the sound to the menu entry by these.
+    pellamo::toolkit::NameWindowForDesktop(pellamo::WindowClass, pellamo::DesktopId);
+    pellamo::sound::NameSoundStream({pellamo::GameTitle, pellamo::IconName, pellamo::SoundStreamName});
     try {
         // First, so that a game with no display to show on ends here with a
         // message, before it takes the lock or touches a record.

@@ -21,4 +21,18 @@ inline constexpr int ServerBufferMilliseconds = 20;
 //   what the player needs to know.
 void SetUpSoundLibraries();
 
+// How the game's sound appears in the desktop's volume mixer (GNOME's Sound
+// settings, pavucontrol, KDE's applet).
+struct StreamNames {
+    const char* application;  // "Pellamo", not the binary's name
+    const char* iconName;     // the menu entry's Icon
+    const char* media;        // what plays, e.g. the pad sounds
+};
+
+// Before the audio device first opens: names the stream through SDL's hints
+// (its PulseAudio and PipeWire drivers), with the media role "game", and gives
+// the icon name and role to libpulse and libpipewire, which SDL does not. A
+// player's own PULSE_PROP_* or PIPEWIRE_PROPS is kept.
+void NameSoundStream(const StreamNames& names);
+
 }  // namespace pellamo::sound

@@ -1,5 +1,6 @@
 // The settings the game hands the sound libraries through the environment: a
-// player's own choice of server buffer wins; a daemon is never started.
+// player's own choice of server buffer and stream properties wins; a daemon is
+// never started.
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -54,6 +55,24 @@ INSTANTIATE_TEST_SUITE_P(Environments, SoundLibrarySetup,
                                            SetupCase{"PlayersBuffer", "60", nullptr, "60"},
                                            SetupCase{"PlayersDaemon", nullptr, "/usr/bin/pulseaudio", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The mixer's names go to libpulse and libpipewire through the environment,
+// where a player's own setting of the same property wins.
+TEST(StreamNames, AreGivenToTheLibrariesUnlessThePlayerSetTheirOwn) {
+    const StreamNames names{"Pellamo", "pellamo", "Pad sounds"};
+    for (const char* variable : {"PULSE_PROP_application.icon_name", "PULSE_PROP_media.role", "PIPEWIRE_PROPS"})
+        ::unsetenv(variable);
+    NameSoundStream(names);
+    EXPECT_EQ(Variable("PULSE_PROP_application.icon_name"), std::optional<std::string>("pellamo"));
+    EXPECT_EQ(Variable("PULSE_PROP_media.role"), std::optional<std::string>("game"));
+    EXPECT_EQ(Variable("PIPEWIRE_PROPS"), std::optional<std::string>("{ application.icon-name = \"pellamo\" }"));
+
+    ::setenv("PULSE_PROP_media.role", "music", 1);
+    ::setenv("PIPEWIRE_PROPS", "{ media.role = Music }", 1);
+    NameSoundStream(names);
+    EXPECT_EQ(Variable("PULSE_PROP_media.role"), std::optional<std::string>("music"));
+    EXPECT_EQ(Variable("PIPEWIRE_PROPS"), std::optional<std::string>("{ media.role = Music }"));
+}
 
 }  // namespace
 }  // namespace pellamo::sound::testing

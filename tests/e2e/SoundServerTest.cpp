@@ -9,10 +9,12 @@
 
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <memory>
 #include <sstream>
 
 #include "sound/PadSounds.h"
+#include "tests/e2e/DesktopEntry.h"
 #include "tests/e2e/GameFixture.h"
 #include "tests/e2e/HeardSounds.h"
 #include "tests/e2e/WavFile.h"
@@ -83,6 +85,17 @@ protected:
             launch.environment["SDL_AUDIODRIVER"] = driver;
         }
         StartGame(launch);
+    }
+
+    // Starts the server, and the game on it with notes of LongToneSeconds;
+    // returns once a round's first pad lights, with its note playing.
+    void StartALongNote(const ServerCase& server) {
+        StartServer(server.kind);
+        WritePadTones(LongToneSeconds);
+        StartGameOnServer(server.driver);
+        ASSERT_TRUE(WaitForGameWindow());
+        ThePlayer().StartWithKey(XK_Return);
+        ASSERT_TRUE(Watcher().WaitUntil([](const PadFrame& frame) { return !frame.AllResting(); }, LongWait));
     }
 
     void Record(const std::string& sink = SoundServer::FirstSink) {
@@ -209,6 +222,52 @@ INSTANTIATE_TEST_SUITE_P(Servers, ThroughServer,
                                            ServerCase{SoundServerKind::PipeWire, "pipewire"}),
                          [](const auto& info) { return CaseName(info.param); });
 
+// The properties of each stream the server plays, from `pactl list
+// sink-inputs`: key to value, quotes taken off.
+std::vector<std::map<std::string, std::string>> SinkInputProperties(const std::string& listing) {
+    std::vector<std::map<std::string, std::string>> streams;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("Sink Input #", 0) == 0) {
+            streams.emplace_back();
+            continue;
+        }
+        const auto equals = line.find(" = \"");
+        if (streams.empty() || equals == std::string::npos || line.back() != '"') continue;
+        const auto key = line.find_first_not_of(" \t");
+        streams.back()[line.substr(key, equals - key)] = line.substr(equals + 4, line.size() - equals - 5);
+    }
+    return streams;
+}
+
+// The game's stream as the desktop's volume mixer lists it, read from the
+// server while a note plays: under the game's name and its menu entry's icon,
+// saying what it plays, in the role of a game, through each server and driver.
+class NamedStream : public SoundServerGameTest, public ::testing::WithParamInterface<ServerCase> {};
+
+TEST_P(NamedStream, TheMixerShowsTheGameByNameIconAndRole) {
+    ASSERT_NO_FATAL_FAILURE(StartALongNote(GetParam()));
+
+    const std::string listing = server_->Control({"list", "sink-inputs"});
+    const auto streams = SinkInputProperties(listing);
+    ASSERT_EQ(streams.size(), 1u) << listing;
+    const auto property = [&](const std::string& key) {
+        const auto found = streams[0].find(key);
+        return found == streams[0].end() ? std::string("(none)") : found->second;
+    };
+    EXPECT_EQ(property("application.name"), DesktopEntryValue("Name")) << listing;
+    EXPECT_EQ(property("application.icon_name"), DesktopEntryValue("Icon")) << listing;
+    EXPECT_EQ(property("media.role"), "game") << listing;
+    EXPECT_EQ(property("media.name"), "Pad sounds") << listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, NamedStream,
+                         ::testing::Values(ServerCase{SoundServerKind::PulseAudio, "pulseaudio"},
+                                           ServerCase{SoundServerKind::PipeWire, "pulseaudio"},
+                                           ServerCase{SoundServerKind::PipeWire, "pipewire"}),
+                         [](const auto& info) { return CaseName(info.param); });
+
 // A server that stops answering (SIGSTOP) at one moment of a round.
 enum class StallAt { RoundStart, MidNote, RoundEnd };
 
@@ -301,13 +360,7 @@ TEST_F(SoundServerGameTest, AnOpenThatFailsAfterTheRoundEndedDoesNotSilenceTheNe
 class KilledServer : public SoundServerGameTest, public ::testing::WithParamInterface<ServerCase> {};
 
 TEST_P(KilledServer, TheRoundGoesOnAndTheNextRoundIsHeardThroughTheNewServer) {
-    StartServer(GetParam().kind);
-    WritePadTones(LongToneSeconds);
-    StartGameOnServer(GetParam().driver);
-    ASSERT_TRUE(WaitForGameWindow());
-
-    ThePlayer().StartWithKey(XK_Return);
-    ASSERT_TRUE(Watcher().WaitUntil([](const PadFrame& frame) { return !frame.AllResting(); }, LongWait));
+    ASSERT_NO_FATAL_FAILURE(StartALongNote(GetParam()));
     server_->Kill();
     const auto bound = 2 * (RestAroundNote + ToneLength() + NoteMargin) + ScreenSlack;
     const Playback playback = Watcher().ReadPlayback(bound);

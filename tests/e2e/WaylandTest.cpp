@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include <X11/keysym.h>
 
 #include "records/Records.h"
+#include "tests/e2e/DesktopEntry.h"
 #include "tests/e2e/WestonSession.h"
 #include "tests/support/Colour.h"
 #include "tests/support/GameFolder.h"
@@ -31,6 +33,7 @@ namespace pellamo::e2e {
 namespace {
 
 using namespace testsupport;
+using namespace std::chrono_literals;
 
 // The stop sign's disc; nothing else on weston's finished desktop is this red.
 bool IsStopRed(Rgb c) { return c.r > 180 && c.g < 80 && c.b < 80; }
@@ -52,10 +55,10 @@ protected:
         std::filesystem::permissions(folder_.Runtime(), std::filesystem::perms::owner_all);
     }
 
-    void StartWeston(int scale = 1) {
+    void StartWeston(int scale = 1, int idleSeconds = 0) {
         try {
             weston_ = std::make_unique<WestonSession>(xvfb_.DisplayName(), folder_.Runtime(),
-                                                      folder_.File("weston.log"), scale);
+                                                      folder_.File("weston.log"), scale, idleSeconds);
         } catch (const std::exception& error) {
             FAIL() << error.what();
         }
@@ -95,7 +98,7 @@ protected:
         return screen.Count(screen.Area(), test);
     }
 
-    void StartGame() {
+    void StartGame(const std::map<std::string, std::string>& extraEnvironment = {}) {
         GameLaunch launch;
         launch.binary = PELLAMO_BINARY;
         launch.workingDirectory = folder_.Work();
@@ -105,6 +108,7 @@ protected:
                               {"XDG_RUNTIME_DIR", folder_.Runtime().string()},
                               {"SDL_AUDIODRIVER", "dummy"},
                               {"LSAN_OPTIONS", "suppressions=" PELLAMO_E2E_LSAN_SUPPRESSIONS}};
+        launch.environment.insert(extraEnvironment.begin(), extraEnvironment.end());
         game_ = std::make_unique<GameProcess>(launch);
     }
 
@@ -188,6 +192,27 @@ TEST_F(WaylandTest, AtTheOutputsScaleTheGameDrawsItselfLargerAndSharp) {
                 finerThanDoubled = true;
         }
     EXPECT_TRUE(finerThanDoubled);
+}
+
+// The window carries the menu entry's id as its app id, by which compositors
+// find the entry's name and icon. weston, told to go idle after 2 s, covers
+// its desktop with its idle shell as it would without the game: the title
+// screen holds nothing off. (Debian 12's weston offers no idle inhibitor, so
+// the hold a round takes elsewhere cannot be seen here; see the README.)
+TEST_F(WaylandTest, TheWindowCarriesTheMenuEntrysIdAndLetsWestonGoIdle) {
+    constexpr int IdleSeconds = 2;
+    ASSERT_NO_FATAL_FAILURE(StartWeston(1, IdleSeconds));
+    // libwayland prints every request the game sends weston.
+    StartGame({{"WAYLAND_DEBUG", "client"}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    ASSERT_TRUE(WaitForTitleScreen()) << ReadText(folder_.File("stderr.txt"));
+    const auto desktopShows = [&] { return CountOnScreen(IsDesktopGrey) > 480 * 360 / 4; };
+    EXPECT_TRUE(PollUntil([&] { return !desktopShows(); }, 4 * IdleSeconds * 1s, 100ms))
+        << "the game held weston awake on its idle title screen";
+
+    const std::string requests = ReadText(folder_.File("stderr.txt"));
+    EXPECT_NE(requests.find(".set_app_id(\"" + DesktopEntryId() + "\")"), std::string::npos)
+        << "the window's app id is not the menu entry's id " << DesktopEntryId();
+    EXPECT_EQ(requests.find(".create_inhibitor("), std::string::npos) << "the title screen asked to hold idle off";
 }
 
 }  // namespace

@@ -45,11 +45,12 @@ std::string Tail(const std::filesystem::path& file) {
 }  // namespace
 
 WestonSession::WestonSession(const std::string& xDisplay, const std::filesystem::path& runtimeFolder,
-                             const std::filesystem::path& logFile, int scale) {
+                             const std::filesystem::path& logFile, int scale, int idleSeconds) {
     // The size is given in the output's own units.
     const std::string width = "--width=" + std::to_string(480 / scale);
     const std::string height = "--height=" + std::to_string(360 / scale);
     const std::string scaleOption = "--scale=" + std::to_string(scale);
+    const std::string idleOption = "--idle-time=" + std::to_string(idleSeconds);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("cannot fork for weston");
     if (pid_ == 0) {
@@ -62,8 +63,7 @@ WestonSession::WestonSession(const std::string& xDisplay, const std::filesystem:
         ::setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
         const std::string socket = std::string("--socket=") + SocketName;
-        // Never idle: a locked or blanked output would hide the windows.
-        ::execlp("weston", "weston", "--backend=x11-backend.so", socket.c_str(), "--idle-time=0", width.c_str(),
+        ::execlp("weston", "weston", "--backend=x11-backend.so", socket.c_str(), idleOption.c_str(), width.c_str(),
                  height.c_str(), scaleOption.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }

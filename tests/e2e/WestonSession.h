@@ -15,9 +15,10 @@ public:
     // Starts weston on the X display with its socket in runtimeFolder (mode
     // 0700) and returns once clients can connect; throws std::runtime_error
     // when it cannot, with the end of weston's log. Its output is 480 x 360
-    // pixels on the X screen, at the given scale.
+    // pixels on the X screen, at the given scale. Unless idleSeconds is given,
+    // it never goes idle: its idle shell covers the windows with its lock.
     WestonSession(const std::string& xDisplay, const std::filesystem::path& runtimeFolder,
-                  const std::filesystem::path& logFile, int scale = 1);
+                  const std::filesystem::path& logFile, int scale = 1, int idleSeconds = 0);
     ~WestonSession();
     WestonSession(const WestonSession&) = delete;
     WestonSession& operator=(const WestonSession&) = delete;
