@@ -4,21 +4,19 @@
 #include <cstring>
 #include <string_view>
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+
+#include "window/toolkit/desktop/X11Window.h"
 
 namespace pellamo::toolkit {
 namespace {
 
 std::optional<std::string> XftDpi(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return std::nullopt;
-    }
+    const X11Window x11 = X11WindowOf(window);
+    if (!x11) return std::nullopt;
     // The copy of RESOURCE_MANAGER that Xlib took when SDL connected.
-    const char* resources = XResourceManagerString(info.info.x11.display);
+    const char* resources = XResourceManagerString(x11.display);
     if (resources == nullptr) {
         return std::nullopt;
     }

@@ -1,7 +1,6 @@
 #include "window/toolkit/desktop/DialogFrame.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "window/toolkit/desktop/X11Window.h"
 
 namespace pellamo::toolkit {
 namespace {
@@ -19,18 +18,15 @@ constexpr long DecorMenu = 1L << 4;
 }  // namespace
 
 void AskForDialogFrame(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return;
-    }
-    Display* display = info.info.x11.display;
+    const X11Window x11 = X11WindowOf(window);
+    if (!x11) return;
+    Display* display = x11.display;
     const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     // Neither resize nor minimise nor maximise: the window has one size and
     // the game has nothing to do while it is out of sight.
     const long values[5] = {HintsFunctions | HintsDecorations, FunctionMove | FunctionClose,
                             DecorBorder | DecorTitle | DecorMenu, 0, 0};
-    XChangeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
+    XChangeProperty(display, x11.window, hints, hints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(values), 5);
     XFlush(display);
 }

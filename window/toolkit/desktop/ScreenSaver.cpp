@@ -1,9 +1,10 @@
 #include "window/toolkit/desktop/ScreenSaver.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+
+#include "window/toolkit/desktop/X11Window.h"
 
 namespace pellamo::toolkit {
 
@@ -22,13 +23,12 @@ void ReleaseScreenSaver(SDL_Window* window) {
     // has no screen saver service, but on release asks only the bus, which
     // has nothing to let go of: the X server's hold is ended here. Ending a
     // hold this program does not have does nothing.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    const X11Window x11 = X11WindowOf(window);
+    if (!x11) return;
     int event = 0, error = 0;
-    if (XScreenSaverQueryExtension(info.info.x11.display, &event, &error)) {
-        XScreenSaverSuspend(info.info.x11.display, False);
-        XFlush(info.info.x11.display);
+    if (XScreenSaverQueryExtension(x11.display, &event, &error)) {
+        XScreenSaverSuspend(x11.display, False);
+        XFlush(x11.display);
     }
 }
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <span>
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include "window/toolkit/desktop/X11Window.h"
 #include "window/toolkit/input/GameControllers.h"
 
 namespace pellamo::toolkit {
@@ -20,15 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 // More pads than this at once are read every GameControllers::ReadIntervalMs.
 constexpr std::size_t MaxWatchedPads = 8;
-
-Display* X11DisplayOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    return info.info.x11.display;
-}
 
 bool TakeQueuedEvent(SDL_Event& event) {
     SDL_PumpEvents();
@@ -44,7 +35,7 @@ bool TakePadEvent(SDL_Event& event) {
 }  // namespace
 
 int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads) {
-    Display* display = X11DisplayOf(window);
+    Display* display = X11WindowOf(window).display;
     if (display == nullptr) {
         return SDL_WaitEventTimeout(&event, timeoutMs);
     }
