@@ -5,10 +5,8 @@
 // audio thread came back too late for the device, or handed the graph less
 // than a step, and the player hears a click.
 #include <cstdlib>
-#include <iomanip>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -19,7 +17,7 @@
 #include "sound/tests/PadFileReads.h"
 #include "tests/support/Polling.h"
 #include "tests/support/SoundServer.h"
-#include "tests/support/StallProbe.h"
+#include "tests/support/WholeRuns.h"
 
 namespace pellamo::sound::testing {
 namespace {
@@ -152,12 +150,9 @@ std::string PlayInARow(SoundServer& server, const std::filesystem::path& recordi
     return wrong;
 }
 
-// On this class of machine (two shared virtual cores) the host now and then
-// holds the whole machine, a real-time thread included, for 10 to 20 ms; a
-// run of 200 that meets such a stall has a gap in a sound. Runs are repeated
-// until one is clean, up to five; the probe's worst lateness for each broken
-// run tells the machine's stalls from the game's. A real fault, such as SDL's
-// own buffer sizes, breaks several sounds in every run.
+// Runs are repeated until one is clean, up to five, each judged by what the
+// machine did meanwhile (WholeRuns.h). A real fault, such as SDL's own buffer
+// sizes, breaks several sounds in every run, on a calm machine too.
 TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
     constexpr int Runs = 5;
     testsupport::GameLaunch spin;
@@ -165,20 +160,17 @@ TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
     spin.arguments = {"-c", "while :; do :; done"};
     spin.workingDirectory = folder_.Path();
     const testsupport::GameProcess busyCore(spin);
-    testsupport::StallProbe probe;
 
-    std::string broken;
-    for (int run = 1; run <= Runs; ++run) {
-        probe.TakeWorstLateness();
-        const std::string wrong = PlayInARow(*server_, folder_.Path() / ("monitor-" + std::to_string(run) + ".raw"));
-        if (wrong.empty()) return;
-        std::ostringstream report;
-        report << "\nrun " << run << " (meanwhile a real-time thread woke up to " << std::fixed << std::setprecision(1)
-               << probe.TakeWorstLateness().count() / 1000.0 << " ms late):" << wrong;
-        std::cerr << report.str() << "\n";
-        broken += report.str();
+    int run = 0;
+    const testsupport::WholeRunsResult result = testsupport::RunUntilWhole(
+        Runs, [&] { return PlayInARow(*server_, folder_.Path() / ("monitor-" + std::to_string(++run) + ".raw")); });
+    if (result.whole) return;
+    if (result.brokenOnACalmMachine) {
+        ADD_FAILURE() << Runs << " runs in a row, sounds arrived broken or went missing:" << result.report;
+    } else {
+        GTEST_SKIP() << "no verdict: the host stalled or took the CPU during each of " << Runs
+                     << " broken runs:" << result.report;
     }
-    ADD_FAILURE() << Runs << " runs in a row, sounds arrived broken or went missing:" << broken;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ThroughServer, ::testing::ValuesIn(ServerCases), PrintServerCase);

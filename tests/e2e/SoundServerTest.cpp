@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <iomanip>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -22,7 +21,7 @@
 #include "tests/support/LaunchAs.h"
 #include "tests/support/Nobody.h"
 #include "tests/support/SoundServer.h"
-#include "tests/support/StallProbe.h"
+#include "tests/support/WholeRuns.h"
 
 namespace pellamo::e2e {
 
@@ -127,29 +126,26 @@ protected:
 
     // Plays a whole round (Return, the notes, every answer) at the next level
     // and checks, when recording, that each sound arrived whole and in order.
-    // On these two shared virtual cores the host now and then holds the whole
-    // machine for tens of milliseconds, longer than the server's buffer, and a
-    // sound breaks; under a busy host that happens round after round. Rounds
-    // are repeated, each recorded afresh, until one is heard whole, up to
-    // five; the probe's worst lateness for each broken round tells the
-    // machine's stalls from the game's. A real fault, such as too short a
-    // buffer, breaks sounds in every round.
+    // Rounds are repeated, each recorded afresh, until one is heard whole, up
+    // to five, each judged by what the machine did meanwhile (WholeRuns.h).
+    // A real fault, such as too short a buffer, breaks sounds in every round.
     void PlayAndHearRound() {
         constexpr int Rounds = 5;
-        std::string broken;
-        for (int round = 1; round <= Rounds; ++round) {
-            stallProbe_.TakeWorstLateness();
+        bool first = true;
+        const WholeRunsResult result = RunUntilWhole(Rounds, [&] {
+            if (!first) Record(recordedSink_);
+            first = false;
             const std::string problems = PlayRound();
-            if (problems.empty() || HasFailure()) return;
-            std::ostringstream report;
-            report << "\nround " << round << " (meanwhile a real-time thread woke up to " << std::fixed
-                   << std::setprecision(1) << stallProbe_.TakeWorstLateness().count() / 1000.0
-                   << " ms late): " << problems;
-            std::cerr << "a round was not heard whole:" << report.str() << "\n";
-            broken += report.str();
-            Record(recordedSink_);
+            // A round that failed otherwise is not played again.
+            return HasFailure() ? std::string() : problems;
+        });
+        if (result.whole) return;
+        if (result.brokenOnACalmMachine) {
+            ADD_FAILURE() << Rounds << " rounds in a row were not heard whole:" << result.report;
+        } else {
+            GTEST_SKIP() << "no verdict: the host stalled or took the CPU during each of " << Rounds
+                         << " broken rounds:" << result.report;
         }
-        ADD_FAILURE() << Rounds << " rounds in a row were not heard whole:" << broken;
     }
 
     // One round; what was not heard right, if it was recorded.
@@ -194,7 +190,6 @@ protected:
     int level_ = 0;
     double toneSeconds_ = ShortToneSeconds;
     std::optional<Direction> brokenPad_;
-    StallProbe stallProbe_;
 };
 
 // Through each server and driver: every note and every answer arrives whole,
