@@ -1,9 +1,12 @@
 #include "tests/support/SoundServer.h"
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,6 +30,20 @@ std::size_t CountLines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines += line.empty() ? 0 : 1;
     return lines;
+}
+
+// Whether a server listens on the socket: a file left by a killed one does not.
+bool Accepts(const std::filesystem::path& socketPath) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socketPath.string();
+    if (path.size() >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool listening = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return listening;
 }
 
 }  // namespace
@@ -99,7 +116,9 @@ void SoundServer::Start() {
                              "-L", "module-native-protocol-unix auth-anonymous=1"});
     } else {
         Spawn("pipewire");
-        if (!PollUntil([&] { return std::filesystem::exists(runtime_ / "pipewire-0"); }, StartLimit))
+        // After Kill the old socket file is still there; WirePlumber started
+        // before the new server listens gives up at once.
+        if (!PollUntil([&] { return Accepts(runtime_ / "pipewire-0"); }, StartLimit, 20ms))
             throw std::runtime_error("pipewire did not start; see " + (root_.Path() / "logs").string());
         Spawn("wireplumber");
         Spawn("pipewire-pulse");
