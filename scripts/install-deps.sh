@@ -21,6 +21,7 @@ test_packages=(
   dbus-x11 libdbus-1-dev
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon
   build-essential debhelper lintian devscripts git librsvg2-bin
+  at-spi2-core libglib2.0-bin python3-gi python3-pyatspi gir1.2-atspi-2.0
 )
 
 # The AppStream screenshots: the game under Xvfb and icewm, driven by

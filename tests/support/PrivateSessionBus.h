@@ -18,6 +18,8 @@ public:
     PrivateSessionBus(const std::filesystem::path& folder, const std::map<std::string, std::string>& environment);
     // For DBUS_SESSION_BUS_ADDRESS.
     std::string Address() const { return "unix:path=" + socket_.string(); }
+    // To stop and continue it, as a stalled bus.
+    pid_t Pid() const { return daemon_->Pid(); }
 
 private:
     std::filesystem::path socket_;

@@ -1,0 +1,63 @@
+// Everything the toolkit needs for screen readers, in one object for the
+// event loop: the switch that watches whether one is in use, and the bridge
+// that serves the accessible tree while it is. The loop adds its sockets and
+// deadline to the poll it sleeps in and hands back what woke; nothing else
+// of it runs or wakes the program.
+#pragma once
+
+#include <poll.h>
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "window/toolkit/access/AccessibilitySwitch.h"
+#include "window/toolkit/access/AccessibleTree.h"
+#include "window/toolkit/access/AtspiBridge.h"
+#include "window/toolkit/access/ConnectionWatches.h"
+
+namespace pellamo::toolkit::access {
+
+class AccessibilityService {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Reads the session bus's address from the environment (never launching
+    // a bus); with none, it stays off for good.
+    explicit AccessibilityService(AccessibleTree& tree);
+    AccessibilityService(AccessibleTree& tree, const std::optional<std::string>& sessionAddress);
+    // Closes its connections without waiting for either bus.
+    ~AccessibilityService() = default;
+    AccessibilityService(const AccessibilityService&) = delete;
+    AccessibilityService& operator=(const AccessibilityService&) = delete;
+
+    // What the toolkit reports its changes to; they go nowhere while off.
+    AccessibleEvents& Events() { return bridge_; }
+
+    // Appends the sockets to wait on and brings `deadline` forward to the
+    // earliest moment something is due (now, when messages are waiting).
+    void AddPollFds(std::vector<pollfd>& fds, std::optional<Clock::time_point>& deadline) const;
+    // After the poll: `fds` may hold anyone's entries, only ours are looked at.
+    void Dispatch(std::span<const pollfd> fds);
+
+    // A screen reader is in use and the tree is in the registry's desktop.
+    bool Serving() const { return bridge_.Embedded(); }
+    bool SwitchedOn() const { return switch_.On(); }
+    // A connection to the accessibility bus is open or being opened.
+    bool Connecting() const { return !bridge_.Stopped(); }
+    // Events the accessibility bus did not take in time, since connecting.
+    unsigned long DroppedEvents() const { return bridge_.DroppedEvents(); }
+
+private:
+    void OnSwitch(bool on);
+
+    ConnectionWatches watches_;
+    AtspiBridge bridge_;
+    // After the bridge: the switch's callbacks use it.
+    AccessibilitySwitch switch_;
+    bool askingAddress_ = false;
+};
+
+}  // namespace pellamo::toolkit::access
