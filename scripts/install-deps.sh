@@ -8,7 +8,7 @@ set -euo pipefail
 play_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-  libx11-dev libxss-dev
+  libx11-dev libxss-dev libdbus-1-dev
   fonts-ipafont-gothic
   libpng-dev
 )
@@ -21,7 +21,7 @@ test_packages=(
   dbus-x11 libdbus-1-dev
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon
   build-essential debhelper lintian devscripts git librsvg2-bin
-  at-spi2-core libglib2.0-bin python3-gi python3-pyatspi gir1.2-atspi-2.0
+  at-spi2-core libglib2.0-bin python3-gi python3-pyatspi gir1.2-atspi-2.0 orca
 )
 
 # The AppStream screenshots: the game under Xvfb and icewm, driven by

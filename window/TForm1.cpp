@@ -11,6 +11,7 @@
 #include "game/Tempo.h"
 #include "records/Records.h"
 #include "window/Layout.h"
+#include "window/ScreenReaderNames.h"
 #include "window/art/Art.h"
 #include "window/toolkit/events/QuitRequest.h"
 #include "window/toolkit/input/Keys.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
     PlaceControls();
     LoadPictures();
     WireEvents();
+    NameForScreenReaders();
     const art::Blob icon = art::IconPicture(32);
     SetIcon(icon.data, icon.size);
     // As with any form, an exception in the creation handler is reported in
@@ -224,6 +226,7 @@ void TForm1::ShowRoundScreen() {
     Label2.SetVisible(true);
     Label3.SetVisible(true);
     for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(false);
+    DescribeForScreenReaders();
     // The audio device stays open only while a round needs it: an open
     // device wakes the process every period, even in silence.
     closeSoundAfterFrame_ = false;
@@ -237,13 +240,38 @@ void TForm1::ShowTitleScreen() {
     Label2.SetVisible(false);
     Label3.SetVisible(false);
     for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(true);
+    DescribeForScreenReaders();
     closeSoundAfterFrame_ = true;
     App().LetScreenSaverRun();
 }
 
 void TForm1::SetCaption(std::string_view text) { toolkit::Form::SetCaption(text); }
 
-void TForm1::SetLabel(int labelNumber, std::string_view text) { LabelNumbered(labelNumber).SetCaption(text); }
+void TForm1::SetLabel(int labelNumber, std::string_view text) {
+    LabelNumbered(labelNumber).SetCaption(text);
+    DescribeForScreenReaders();
+}
+
+void TForm1::NameForScreenReaders() {
+    using toolkit::access::Role;
+    const ScreenReaderNames& names = PlayersScreenReaderNames();
+    Image1.SetAccessible(Role::PushButton, names.start);
+    for (int d = 0; d < DirectionCount; ++d) pads_[d]->SetAccessible(Role::PushButton, names.pads[d]);
+    Label6.SetAccessible(Role::PushButton, names.slower);
+    Label7.SetAccessible(Role::PushButton, names.faster);
+    SetAccessibleFocus(Image1);
+}
+
+// A screen reader speaks the window's name as it changes: on the round screen
+// it says the level and the phase ("LEVEL 0, LISTEN", then "PLAY"); on the
+// title screen the caption alone, the round's result. The description, read
+// when the window becomes active, holds the title screen's best and speed.
+void TForm1::DescribeForScreenReaders() {
+    const ScreenReaderNames& names = PlayersScreenReaderNames();
+    SetAccessibleDescription(std::string(names.best) + " " + Label5.Caption() + ", " + names.speed + " " +
+                             Label8.Caption());
+    SetAccessibleStatus(Label3.Visible() ? Label1.Caption() + " " + Label2.Caption() + ", " + Label3.Caption() : "");
+}
 
 // The game names labels and timers by the number in their designed names. A
 // number with no such control is a fault in the game, never a label or timer

@@ -69,6 +69,10 @@ private:
     void PlaceControls();
     void LoadPictures();
     void WireEvents();
+    // Names the controls for screen readers, and keeps the window's
+    // description (title screen) and status (round screen) up to date.
+    void NameForScreenReaders();
+    void DescribeForScreenReaders();
     template <class Control, std::size_t Count>
     Control& Numbered(const std::array<Control TForm1::*, Count>& byNumber, int number, const char* kind);
     toolkit::Label& LabelNumbered(int labelNumber);

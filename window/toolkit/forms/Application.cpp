@@ -56,9 +56,13 @@ Application::Application() {
     }
     // The game reads keys, not text; an input method must not swallow them.
     SDL_StopTextInput();
+    // After KeepDBusFromLaunchingABus: without a session bus it stays off.
+    accessService_ = std::make_unique<access::AccessibilityService>(accessibility_);
 }
 
 Application::~Application() {
+    accessibility_.SetListener(nullptr);
+    accessService_.reset();
     labelFonts_.clear();
     messageFonts_.clear();
     SDL_Quit();

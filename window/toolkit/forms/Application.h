@@ -15,7 +15,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "window/toolkit/access/AccessibilityService.h"
 #include "window/toolkit/desktop/ScaleChoice.h"
+#include "window/toolkit/forms/AccessibleWindows.h"
 #include "window/toolkit/forms/EventLoop.h"
 
 namespace pellamo::toolkit {
@@ -64,6 +66,10 @@ public:
 
     // The game's one window: the first main form made, or the one Run shows.
     Form* MainForm() const { return mainForm_; }
+    // Its windows and controls as a screen reader reads them, and the service
+    // that serves them to screen readers while one is in use.
+    AccessibleWindows& Accessibility() { return accessibility_; }
+    access::AccessibilityService& AccessService() { return *accessService_; }
     // Runs a handler; an exception escaping it is shown in the error box.
     template <class Handler>
     void Guarded(Handler&& handler) {
@@ -92,6 +98,8 @@ private:
     std::string title_;
     bool terminated_ = false;
     Form* mainForm_ = nullptr;
+    AccessibleWindows accessibility_{*this};
+    std::unique_ptr<access::AccessibilityService> accessService_;
     // Empty while the screen saver may run.
     std::string screenSaverActivity_;
     EventLoop loop_{*this};

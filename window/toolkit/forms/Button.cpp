@@ -58,4 +58,18 @@ void Button::Paint(SDL_Renderer* renderer) const {
     }
 }
 
+std::optional<access::NodeView> Button::Accessible() const {
+    access::NodeView view;
+    view.role = access::Role::PushButton;
+    view.name = caption_;
+    view.action = "click";
+    return view;
+}
+
+bool Button::Click() {
+    if (!OnClick) return false;
+    OnClick();
+    return true;
+}
+
 }  // namespace pellamo::toolkit

@@ -17,6 +17,10 @@ public:
 
     std::function<void()> OnClick;
 
+    // A push button named by its caption, whose click is OnClick.
+    std::optional<access::NodeView> Accessible() const override;
+    bool Click() override;
+
 protected:
     void Paint(SDL_Renderer* renderer) const override;
     void Attached() override;

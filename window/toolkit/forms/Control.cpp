@@ -16,6 +16,28 @@ void Control::SetVisible(bool visible) {
     }
     visible_ = visible;
     Invalidate();
+    if (form_ != nullptr) form_->AccessibleShowingChanged(*this);
+}
+
+void Control::SetAccessible(access::Role role, std::string_view name) {
+    accessible_.emplace();
+    accessible_->role = role;
+    accessible_->name.assign(name);
+    if (role == access::Role::PushButton) accessible_->action = "click";
+    AccessibleNameChanged();
+}
+
+std::optional<access::NodeView> Control::Accessible() const { return accessible_; }
+
+bool Control::Click() {
+    if (!OnMouseDown && !OnMouseUp) return false;
+    if (OnMouseDown) OnMouseDown(SDL_BUTTON_LEFT, 0, 0);
+    if (OnMouseUp) OnMouseUp(SDL_BUTTON_LEFT, 0, 0);
+    return true;
+}
+
+void Control::AccessibleNameChanged() {
+    if (form_ != nullptr) form_->AccessibleNameChanged(accessibleId_);
 }
 
 bool Control::Contains(int x, int y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }

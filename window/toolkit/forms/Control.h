@@ -4,8 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <SDL.h>
+
+#include "window/toolkit/access/AccessibleTree.h"
 
 namespace pellamo::toolkit {
 
@@ -31,9 +36,22 @@ public:
     // The form this control was added to, or null.
     Form* Owner() const { return form_; }
 
+    // How a screen reader sees the control: labels and buttons by their text;
+    // any control may be given a role and a name (a picture that works as a
+    // button). A control with neither is left out, as decoration.
+    void SetAccessible(access::Role role, std::string_view name);
+    // Its role and name, or nothing; states and extents are the form's to add.
+    virtual std::optional<access::NodeView> Accessible() const;
+    // A screen reader's "click": a left press and release, as the mouse
+    // makes; false where the control takes no clicks.
+    virtual bool Click();
+    access::NodeId AccessibleId() const { return accessibleId_; }
+
 protected:
     // Ask the owning form to draw again after this control changed.
     void Invalidate();
+    // Tells a screen reader, if one listens, that the name it reads changed.
+    void AccessibleNameChanged();
 
     virtual void Paint(SDL_Renderer* renderer) const = 0;
     // Called once the control is on a form, so it can build what needs the
@@ -44,6 +62,8 @@ private:
     friend class Form;
     Form* form_ = nullptr;
     bool visible_ = true;
+    const access::NodeId accessibleId_ = access::NewNodeId();
+    std::optional<access::NodeView> accessible_;
 };
 
 }  // namespace pellamo::toolkit

@@ -67,7 +67,11 @@ ErrorBox::Layout ErrorBox::Measure(Application& app, std::string_view message, c
 }
 
 ErrorBox::ErrorBox(Application& app, std::string_view message, const Form* owner)
-    : ErrorBox(app, Measure(app, message, owner), owner) {}
+    : ErrorBox(app, Measure(app, message, owner), owner) {
+    // The message is a picture of its text; a screen reader reads the text.
+    Text.SetAccessible(access::Role::Label, message);
+    SetAccessibleFocus(Ok);
+}
 
 ErrorBox::ErrorBox(Application& app, Layout&& layout, const Form* owner)
     : Form(app, layout.width, layout.height, app.Title(), FormKind::Dialog, layout.scale), owner_(owner) {

@@ -52,10 +52,15 @@ void EventLoop::RunModal(ErrorBox& box) {
 
 void EventLoop::Step() {
     SDL_Event event;
-    if (WaitForEvent(event)) HandleEvent(event);
+    const bool got = WaitForEvent(event);
+    // Changes are reported only while a screen reader is served.
+    access::AccessibilityService& service = app_.AccessService();
+    app_.Accessibility().SetListener(service.Serving() ? &service.Events() : nullptr);
+    if (got) HandleEvent(event);
     if (app_.Terminated()) return;  // no timer may fire after the window was closed
     if (modal_ == nullptr) FireDueTimers();
     RepaintWhatChanged();
+    app_.Accessibility().ReportChanges();
 }
 
 void EventLoop::HandleEvent(const SDL_Event& event) {
@@ -64,6 +69,10 @@ void EventLoop::HandleEvent(const SDL_Event& event) {
     const auto isMain = [&] { return main != nullptr && windowId != 0 && SDL_GetWindowID(main->Window()) == windowId; };
     if (event.type == SDL_QUIT) {
         app_.Terminate();
+        return;
+    }
+    if (AccessibleWindows::IsClick(event)) {
+        ClickForScreenReader(event);
         return;
     }
     if (modal_ != nullptr) {
@@ -106,6 +115,14 @@ void EventLoop::HandleWhileModal(const SDL_Event& event, Form* main) {
     }
 }
 
+// While an error box is up only its own controls take clicks, as with the mouse.
+void EventLoop::ClickForScreenReader(const SDL_Event& event) {
+    Control* control = nullptr;
+    Form* form = app_.Accessibility().FormOf(static_cast<access::NodeId>(event.user.code), &control);
+    if (form == nullptr || (modal_ != nullptr && form != modal_)) return;
+    app_.Guarded([&] { app_.Accessibility().Click(event); });
+}
+
 // SDL drops a pad's input while no window of the game's has the keyboard
 // focus, unless told to keep it; reading the pads then is wasted work.
 bool EventLoop::PadsCanPlay() const {
@@ -127,7 +144,7 @@ bool EventLoop::WaitForEvent(SDL_Event& event) const {
     SDL_Window* window = modal_ != nullptr ? modal_->Window() : main != nullptr ? main->Window() : nullptr;
     GameControllers* pads = PadsCanPlay() ? main->Controllers() : nullptr;
     if (!deadline) {
-        if (WaitOnDisplay(event, -1, window, pads) != 1) {
+        if (WaitOnDisplay(event, -1, window, pads, &app_.AccessService()) != 1) {
             throw std::runtime_error(std::string("Waiting for events failed: ") + SDL_GetError());
         }
         return true;
@@ -137,7 +154,7 @@ bool EventLoop::WaitForEvent(SDL_Event& event) const {
         // One millisecond short of the deadline, since SDL may round its wait up.
         const auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1;
         const int wait = static_cast<int>(std::clamp<long long>(wholeMs, 1, INT_MAX));
-        return WaitOnDisplay(event, wait, window, pads) == 1;
+        return WaitOnDisplay(event, wait, window, pads, &app_.AccessService()) == 1;
     }
     if (left > Clock::duration::zero()) {
         // Input that is already waiting is not held up by the last stretch.

@@ -33,6 +33,7 @@ private:
     bool WaitForEvent(SDL_Event& event) const;
     bool PadsCanPlay() const;
     void HandleWhileModal(const SDL_Event& event, Form* main);
+    void ClickForScreenReader(const SDL_Event& event);
     void FireDueTimers();
     void RepaintWhatChanged();
 

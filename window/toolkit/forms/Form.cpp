@@ -79,7 +79,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, bool wayland) {
 }  // namespace
 
 Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind, int scale)
-    : app_(app), caption_(caption) {
+    : app_(app), kind_(kind), caption_(caption) {
     AskForSharpPixelsFast();
     // Under Wayland the compositor applies the output's scale, and shows
     // nothing but GPU buffers.
@@ -94,6 +94,7 @@ Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view
     if (kind == FormKind::Main) {
         BecomeMainFormIfFirst();
     }
+    app_.Accessibility().Add(*this);
 }
 
 // Whoever enlarged the window, the pixels it really has decide the scale.
@@ -113,6 +114,7 @@ void Form::BecomeMainFormIfFirst() {
 }
 
 Form::~Form() {
+    app_.Accessibility().Remove(*this);
     if (app_.mainForm_ == this) {
         app_.mainForm_ = nullptr;
     }
@@ -148,6 +150,7 @@ void Form::Remove(Control& control) {
         return;
     }
     std::erase(controls_, &control);
+    if (accessibleFocus_ == &control) accessibleFocus_ = nullptr;
     std::replace(mouseCapture_.begin(), mouseCapture_.end(), &control, static_cast<Control*>(nullptr));
     control.form_ = nullptr;
     Invalidate();
@@ -160,6 +163,118 @@ void Form::SetCaption(std::string_view utf8) {
     caption_.assign(utf8);
     SDL_SetWindowTitle(window_, caption_.c_str());
     Invalidate();
+    AccessibleNameChanged(accessibleId_);
+}
+
+void Form::SetAccessibleStatus(std::string_view text) {
+    if (text == accessibleStatus_) return;
+    accessibleStatus_.assign(text);
+    AccessibleNameChanged(accessibleId_);
+}
+
+void Form::SetAccessibleDescription(std::string_view text) {
+    if (text == accessibleDescription_) return;
+    accessibleDescription_.assign(text);
+    if (auto* listener = app_.Accessibility().Listener()) listener->DescriptionChanged(accessibleId_);
+}
+
+std::string Form::AccessibleName() const {
+    return accessibleStatus_.empty() ? caption_ : caption_ + ", " + accessibleStatus_;
+}
+
+void Form::SetAccessibleFocus(Control& control) {
+    if (accessibleFocus_ == &control) return;
+    Control* previous = accessibleFocus_;
+    accessibleFocus_ = &control;
+    auto* listener = app_.Accessibility().Listener();
+    if (listener == nullptr || !HasKeyboardFocus()) return;
+    if (previous != nullptr) listener->StateChanged(previous->AccessibleId(), access::State::Focused, false);
+    listener->StateChanged(control.AccessibleId(), access::State::Focused, true);
+}
+
+bool Form::HasKeyboardFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+access::NodeView Form::AccessibleView() const {
+    access::NodeView view;
+    view.role = kind_ == FormKind::Dialog ? access::Role::Alert : access::Role::Frame;
+    view.name = AccessibleName();
+    view.description = accessibleDescription_;
+    view.states = {access::State::Enabled, access::State::Sensitive};
+    if (Shown()) {
+        view.states.Add(access::State::Showing);
+        view.states.Add(access::State::Visible);
+    }
+    if (HasKeyboardFocus()) view.states.Add(access::State::Active);
+    if (kind_ == FormKind::Dialog) view.states.Add(access::State::Modal);
+    SDL_GetWindowPosition(window_, &view.extents.x, &view.extents.y);
+    SDL_GetWindowSize(window_, &view.extents.width, &view.extents.height);
+    return view;
+}
+
+std::optional<access::NodeView> Form::AccessibleView(const Control& control) const {
+    std::optional<access::NodeView> view = control.Accessible();
+    if (!view) return view;
+    view->states.Add(access::State::Enabled);
+    view->states.Add(access::State::Sensitive);
+    if (control.Visible() && Shown()) {
+        view->states.Add(access::State::Showing);
+        view->states.Add(access::State::Visible);
+    }
+    if (view->role == access::Role::PushButton) view->states.Add(access::State::Focusable);
+    if (accessibleFocus_ == &control && HasKeyboardFocus()) view->states.Add(access::State::Focused);
+    // On the screen: the window's place plus the control's, in the window's pixels.
+    SDL_GetWindowPosition(window_, &view->extents.x, &view->extents.y);
+    view->extents.x += control.Left * pointerScale_;
+    view->extents.y += control.Top * pointerScale_;
+    view->extents.width = control.Width * pointerScale_;
+    view->extents.height = control.Height * pointerScale_;
+    return view;
+}
+
+void Form::AccessibleNameChanged(access::NodeId node) {
+    auto* listener = app_.Accessibility().Listener();
+    if (listener == nullptr) return;
+    // A handler may set the caption and the status one after the other; a
+    // screen reader would start on each and be cut off by the next, so the
+    // window's name is reported once the handler is done (ReportNameChange).
+    if (node == accessibleId_) {
+        nameChangePending_ = true;
+    } else {
+        listener->NameChanged(node);
+    }
+}
+
+void Form::ReportNameChange() {
+    if (!std::exchange(nameChangePending_, false)) return;
+    auto* listener = app_.Accessibility().Listener();
+    std::string name = AccessibleName();
+    // A screen reader speaks a name only when it differs from the last one.
+    if (listener == nullptr || name == reportedName_) return;
+    reportedName_ = std::move(name);
+    listener->NameChanged(accessibleId_);
+}
+
+void Form::AccessibleShowingChanged(const Control& control) {
+    auto* listener = app_.Accessibility().Listener();
+    if (listener == nullptr || !control.Accessible()) return;
+    const bool showing = control.Visible() && Shown();
+    listener->StateChanged(control.AccessibleId(), access::State::Visible, control.Visible());
+    listener->StateChanged(control.AccessibleId(), access::State::Showing, showing);
+}
+
+// The desktop gave this window the keyboard, or took it away: the window
+// becomes the active one, and what has the focus in it is read.
+void Form::AccessibleFocusChanged(bool gained) {
+    auto* listener = app_.Accessibility().Listener();
+    if (listener == nullptr) return;
+    listener->StateChanged(accessibleId_, access::State::Active, gained);
+    if (gained) {
+        listener->WindowActivated(accessibleId_);
+        if (accessibleFocus_ != nullptr)
+            listener->StateChanged(accessibleFocus_->AccessibleId(), access::State::Focused, true);
+    } else {
+        listener->WindowDeactivated(accessibleId_);
+    }
 }
 
 void Form::SetIcon(const unsigned char* bmp, std::size_t size) {
@@ -177,6 +292,10 @@ void Form::Show() {
     }
     SDL_ShowWindow(window_);
     Repaint();
+    if (auto* listener = app_.Accessibility().Listener()) {
+        listener->WindowShown(accessibleId_);
+        listener->ChildrenChanged(access::ApplicationNode);
+    }
 }
 
 bool Form::Shown() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
@@ -218,6 +337,9 @@ void Form::HandleEvent(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
                 event.window.event == SDL_WINDOWEVENT_MOVED) {
                 Invalidate();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                AccessibleFocusChanged(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             }
             break;
         default:

@@ -86,7 +86,26 @@ public:
     SDL_Renderer* Renderer() const { return renderer_.get(); }
     Application& App() const { return app_; }
 
+    // How a screen reader reads the window: a frame (an alert for a dialog)
+    // named by its caption and then its status, which a program sets to what
+    // the window says of itself now (a round's phase); a screen reader speaks
+    // the name whenever it changes while the window is active. The
+    // description is read with the name when the window becomes active.
+    void SetAccessibleStatus(std::string_view text);
+    void SetAccessibleDescription(std::string_view text);
+    std::string AccessibleName() const;
+    // The control a screen reader treats as having the keyboard focus.
+    void SetAccessibleFocus(Control& control);
+    access::NodeId AccessibleId() const { return accessibleId_; }
+    // The window, and each of its controls a screen reader knows, as it is
+    // now: with states and extents on the screen.
+    access::NodeView AccessibleView() const;
+    std::optional<access::NodeView> AccessibleView(const Control& control) const;
+    const std::vector<Control*>& Controls() const { return controls_; }
+    bool HasKeyboardFocus() const;
+
 private:
+    friend class AccessibleWindows;
     friend class Application;
     friend class Control;
     friend class EventLoop;
@@ -102,9 +121,21 @@ private:
     SDL_Point ToDesign(int x, int y) const;
     // Called by a control that goes away before its form.
     void Remove(Control& control);
+    // Called by controls whose name or visibility a screen reader reads.
+    void AccessibleNameChanged(access::NodeId node);
+    void AccessibleShowingChanged(const Control& control);
+    void AccessibleFocusChanged(bool gained);
+    // Reports the window's new name, if it changed since it was last reported.
+    void ReportNameChange();
 
     Application& app_;
+    const access::NodeId accessibleId_ = access::NewNodeId();
+    const FormKind kind_;
     std::string caption_;
+    std::string accessibleStatus_, accessibleDescription_;
+    Control* accessibleFocus_ = nullptr;
+    bool nameChangePending_ = false;
+    std::string reportedName_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer_{nullptr, SDL_DestroyRenderer};
     std::vector<Control*> controls_;

@@ -17,6 +17,15 @@ void Label::SetCaption(std::string_view utf8) {
     caption_.assign(utf8);
     Attached();
     Invalidate();
+    AccessibleNameChanged();
+}
+
+std::optional<access::NodeView> Label::Accessible() const {
+    if (auto given = Control::Accessible()) return given;
+    access::NodeView view;
+    view.role = access::Role::Label;
+    view.name = caption_;
+    return view;
 }
 
 void Label::Attached() {

@@ -16,6 +16,8 @@ public:
     // before the label is on a form is drawn when it is added.
     void SetCaption(std::string_view utf8);
     const std::string& Caption() const { return caption_; }
+    // Read by its text, unless given a role and name of its own.
+    std::optional<access::NodeView> Accessible() const override;
 
 protected:
     void Paint(SDL_Renderer* renderer) const override;
