@@ -44,6 +44,11 @@ bool Has(const std::vector<std::string>& lines, const std::string& wanted) {
     return std::find(lines.begin(), lines.end(), wanted) != lines.end();
 }
 
+// Whether some object's line starts with `start` (depth|role|name|...).
+bool HasNode(const std::vector<std::string>& tree, const std::string& start) {
+    return std::any_of(tree.begin(), tree.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const std::string& line : lines) all += "\n  " + line;
@@ -178,32 +183,16 @@ TEST_F(ScreenReaderTest, TheErrorBoxIsReadAndClosedThroughItsButton) {
     StartWithAccessibility(true);
     ASSERT_TRUE(GameListed());
     std::vector<std::string> tree;
-    ASSERT_TRUE(PollUntil(
-        [&] {
-            tree = Tree();
-            return std::any_of(tree.begin(), tree.end(),
-                               [](const std::string& line) { return line.rfind("1|alert|Pellamo|", 0) == 0; });
-        },
-        LongWait, 200ms))
-        << Joined(tree);
+    ASSERT_TRUE(PollUntil([&] { return HasNode(tree = Tree(), "1|alert|Pellamo|"); }, LongWait, 200ms)) << Joined(tree);
     EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const std::string& line) {
         return line.rfind("2|label|", 0) == 0 && line.find("speed.bin") != std::string::npos;
     })) << Joined(tree);
-    EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const std::string& line) {
-        return line.rfind("2|push button|OK|", 0) == 0;
-    })) << Joined(tree);
+    EXPECT_TRUE(HasNode(tree, "2|push button|OK|")) << Joined(tree);
 
     ASSERT_TRUE(Click("OK"));
     // After a box at start-up the window opens as designed, its pads empty.
     EXPECT_TRUE(WaitForGameWindow(TitlePads::NotRequired)) << "the box did not close";
-    EXPECT_TRUE(PollUntil(
-        [&] {
-            tree = Tree();
-            return std::none_of(tree.begin(), tree.end(),
-                                [](const std::string& line) { return line.rfind("1|alert|", 0) == 0; });
-        },
-        LongWait, 200ms))
-        << Joined(tree);
+    EXPECT_TRUE(PollUntil([&] { return !HasNode(tree = Tree(), "1|alert|"); }, LongWait, 200ms)) << Joined(tree);
 }
 
 // Orca itself, Debian's, started against the same session with its debug
