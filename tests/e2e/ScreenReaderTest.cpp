@@ -134,7 +134,9 @@ TEST_F(ScreenReaderTest, EveryControlHasAPlayersNameAndAClick) {
     for (const char* button : {"START", "Up", "Right", "Down", "Left", "Slower", "Faster"})
         EXPECT_TRUE(node(std::string("2|push button|") + button + "|")) << button << Joined(tree);
     for (const std::string& line : tree)
-        if (line.rfind("2|push button|", 0) == 0) EXPECT_EQ(line.substr(line.rfind('|') + 1), "click") << line;
+        if (line.rfind("2|push button|", 0) == 0) {
+            EXPECT_EQ(line.substr(line.rfind('|') + 1), "click") << line;
+        }
     EXPECT_TRUE(node("2|label|Best:|")) << Joined(tree);
 }
 
