@@ -160,7 +160,8 @@ TEST_F(ScreenReaderTest, RoundsArePlayedThroughActionsAloneAndEachPhaseIsHeard) 
 
     ASSERT_TRUE(Click("START"));
     const Playback next = Watcher().ReadPlayback(LongWait);
-    ASSERT_TRUE(next.finished) << Describe(next.notes);
+    // A round that never started (the first never ended) plays no notes.
+    ASSERT_TRUE(next.finished && !next.notes.empty()) << Describe(next.notes);
     EXPECT_TRUE(Hears("Pellamo, LEVEL 1, PLAY")) << Joined(Heard());
     ASSERT_TRUE(Answer(next.notes[0] == Direction::Up ? Direction::Down : Direction::Up));
     EXPECT_TRUE(WaitForTitle("Lv.1 失敗")) << "title: " << Title();

@@ -62,7 +62,7 @@ TEST_F(ScreenSaverTest, ComesOnOnTheTitleScreenStaysOffDuringARoundAndComesOnAft
     WakeUp();
     ThePlayer().StartWithKey(XK_Return);
     const Playback tune = Watcher().ReadPlayback(LongWait);
-    ASSERT_TRUE(tune.finished) << Describe(tune.notes);
+    ASSERT_TRUE(tune.finished && !tune.notes.empty()) << Describe(tune.notes);
     EXPECT_TRUE(StaysOff()) << "the screen saver came on while the game waited for answers";
 
     ASSERT_TRUE(ThePlayer().Answer(tune.notes[0] == Direction::Up ? Direction::Down : Direction::Up, Hand::Keys));
@@ -83,7 +83,7 @@ TEST_F(ScreenSaverTest, OnTheSessionBusTheGameNamesItselfAndLetsGoAfterEachRound
     for (int round = 0; round < 2; ++round) {
         ThePlayer().StartWithKey(XK_Return);
         const Playback tune = Watcher().ReadPlayback(LongWait);
-        ASSERT_TRUE(tune.finished) << Describe(tune.notes);
+        ASSERT_TRUE(tune.finished && !tune.notes.empty()) << Describe(tune.notes);
         ASSERT_TRUE(ThePlayer().Answer(tune.notes[0] == Direction::Up ? Direction::Down : Direction::Up, Hand::Keys));
         ASSERT_TRUE(WaitForTitle("Lv.0 失敗")) << "title: " << Title();
     }
