@@ -30,7 +30,7 @@ SingleInstanceGuard::SingleInstanceGuard() : path_(ChooseLockPath()) {
         reason_ = std::strerror(errno);
         return;
     }
-    struct stat info {};
+    struct stat info = {};
     const bool ours = fstat(lock.Get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid();
     if (!ours) {
         reason_ = "not a file of the player's own";

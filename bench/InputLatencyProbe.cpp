@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
         GameProcess game(launch);
         const auto window = x.WaitForMap(10s, [&] { return !game.HasExited(); });
         if (!window) throw std::runtime_error("no window within 10 s, or the game ended");
-        WaitForFrame(
-            x, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen");
+        const auto titleScreen = [](const Frame& f) { return f.TitleScreen(); };
+        WaitForFrame(x, *window, titleScreen, "the title screen");
         x.Focus(*window, 2, 2);
         // XTest's first key makes Xlib reload the keyboard map; a real keyboard
         // would have done that long before.
@@ -162,21 +162,19 @@ int main(int argc, char** argv) {
         std::vector<double> toRound, toLit, toSound;
         for (int round = 0; round < rounds; ++round) {
             std::this_thread::sleep_for(300ms);
-            toRound.push_back(watch(
-                press(-1), [](const Frame& f) { return !f.TitleScreen(); }, nullptr, "the round screen"));
+            const auto roundScreen = [](const Frame& f) { return !f.TitleScreen(); };
+            toRound.push_back(watch(press(-1), roundScreen, nullptr, "the round screen"));
             release(-1);
             const std::vector<int> notes = ReadTune(x, *window);
             std::this_thread::sleep_for(300ms);
             const int wrong = (notes[0] + 2) % 4;
             audio.SkipToEnd();
             double soundMs = -1;
-            toLit.push_back(watch(
-                press(wrong), [&](const Frame& f) { return f.LitPad() == wrong; }, &soundMs,
-                "the answer lit and heard"));
+            const auto answerLit = [&](const Frame& f) { return f.LitPad() == wrong; };
+            toLit.push_back(watch(press(wrong), answerLit, &soundMs, "the answer lit and heard"));
             toSound.push_back(soundMs);
             release(wrong);
-            WaitForFrame(
-                x, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen again");
+            WaitForFrame(x, *window, titleScreen, "the title screen again");
         }
         const auto print = [](const char* name, const std::vector<double>& values) {
             for (double value : values) std::printf("%s %.3f\n", name, value);

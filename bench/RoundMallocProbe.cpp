@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
         GameProcess game(launch);
         const auto window = probe.WaitForMap(10s, [&] { return !game.HasExited(); });
         if (!window) throw std::runtime_error("no window within 10 s, or the game ended");
-        WaitForFrame(
-            probe, *window, [](const Frame& f) { return f.TitleScreen(); }, "the title screen");
+        const auto titleScreen = [](const Frame& f) { return f.TitleScreen(); };
+        WaitForFrame(probe, *window, titleScreen, "the title screen");
         probe.Focus(*window, 2, 2);
         // XTest's first key makes the server send the game a new keyboard
         // mapping, which Xlib then reloads; a real keyboard would have done
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const int direction = notes[i];
             probe.PressKey(Pads[static_cast<std::size_t>(direction)].keysym);
-            WaitForFrame(
-                probe, *window, [&](const Frame& f) { return f.LitPad() == direction; }, "the answer lit");
+            const auto answerLit = [&](const Frame& f) { return f.LitPad() == direction; };
+            WaitForFrame(probe, *window, answerLit, "the answer lit");
             const bool last = i + 1 == notes.size();
             WaitForFrame(
                 probe, *window,

@@ -16,7 +16,7 @@ std::optional<std::size_t> ReadRecordFile(const std::filesystem::path& path, Rec
         return std::nullopt;
     }
     // A folder, FIFO, socket or device can be opened but never holds a record.
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }

@@ -31,7 +31,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 bool ReplaceThroughTemporary(const std::filesystem::path& folder, const std::filesystem::path& target,
                              const RecordBytes& bytes) {
-    struct stat old {};
+    struct stat old = {};
     const bool recordExists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
     std::filesystem::path temporary;
@@ -67,7 +67,7 @@ bool ReplaceThroughTemporary(const std::filesystem::path& folder, const std::fil
 // Only a regular file is written: opening a FIFO for writing would wait for a
 // reader, or feed the record to one, and a device is no record at all.
 bool OverwriteInPlace(const std::filesystem::path& target, const RecordBytes& bytes) {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }

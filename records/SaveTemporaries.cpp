@@ -84,7 +84,7 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::string_
         // Never follow a link or wait on a FIFO that merely took the name.
         const UniqueFd file(
             ::openat(folderFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-        struct stat info {};
+        struct stat info = {};
         if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
             continue;
         }

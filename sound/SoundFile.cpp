@@ -18,7 +18,7 @@ SoundFile::SoundFile(const char* fileName)
     // in open(); fstat below turns it away.
     : fd_(::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     if (!fd_.IsOpen()) return;
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd_.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     if (info.st_size <= 0 || static_cast<std::uintmax_t>(info.st_size) > MaxSoundFileBytes) return;
     identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),

@@ -237,10 +237,10 @@ void CheckSave(const char* name, Shape shape, Save save, const RecordBytes& expe
 }
 
 void CheckSaveRoundTrip(const FuzzCase& c) {
-    CheckSave(
-        BestFileName, c.recShape, [&] { SaveBest(c.bestToSave, Folder()); }, EncodeBest(c.bestToSave));
-    CheckSave(
-        SpeedFileName, c.speedShape, [&] { SaveSpeed(c.speedToSave, Folder()); }, EncodeSpeed(c.speedToSave));
+    const auto saveBest = [&] { SaveBest(c.bestToSave, Folder()); };
+    const auto saveSpeed = [&] { SaveSpeed(c.speedToSave, Folder()); };
+    CheckSave(BestFileName, c.recShape, saveBest, EncodeBest(c.bestToSave));
+    CheckSave(SpeedFileName, c.speedShape, saveSpeed, EncodeSpeed(c.speedToSave));
     CheckOnlyRecordsRemain();
     if (c.recShape == Shape::Folder || c.speedShape == Shape::Folder) {
         return;

@@ -92,7 +92,7 @@ struct FileIdentity {
 };
 
 FileIdentity IdentityOf(const std::filesystem::path& file) {
-    struct stat info {};
+    struct stat info = {};
     EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
     return {info.st_ino, info.st_mtim};
 }

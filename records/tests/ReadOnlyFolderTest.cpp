@@ -48,7 +48,7 @@ protected:
     }
 
     ino_t InodeOf(const char* name) const {
-        struct stat info {};
+        struct stat info = {};
         EXPECT_EQ(::stat((folder_ / name).c_str(), &info), 0);
         return info.st_ino;
     }

@@ -100,7 +100,7 @@ protected:
 };
 
 mode_t ModeOf(const std::filesystem::path& file) {
-    struct stat info {};
+    struct stat info = {};
     EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
     return info.st_mode & 07777;
 }
@@ -145,7 +145,7 @@ TEST_F(SaveRecordsMode, ReplacementKeepsTheOwnerWhereAllowed) {
 
     SaveBest(3, folder.Path());
 
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(::stat((folder / BestFileName).c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, AnotherOwner);
     EXPECT_EQ(info.st_gid, AnotherOwner);

@@ -25,7 +25,7 @@ TEST(SaveTemporary, IsAnEmptyFileOfThePatternLockedUntilClosed) {
 
     EXPECT_EQ(name.parent_path(), folder.Path());
     EXPECT_TRUE(IsSaveTemporaryName(name.filename().string(), BestFileName)) << name;
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(::stat(name.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_size, 0);

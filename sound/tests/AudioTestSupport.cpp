@@ -60,6 +60,16 @@ void PutLittleEndian32(std::vector<std::uint8_t>& bytes, std::size_t offset, std
 constexpr std::size_t FormatTagOffset = 20;
 constexpr std::size_t DataSizeOffset = 40;
 
+// A square wave of `frames` frames at `rate` frames a second.
+void WriteSquarePad(int halfPeriodFrames, int frames, int rate) {
+    WriteFirstPad(EncodeMonoWave(SquareWave(TestTone{halfPeriodFrames, frames}), rate));
+}
+
+void WriteNineChannelNoise() {
+    const WaveLayout nineChannels{1, 9, 44100, 16};
+    WriteFirstPad(EncodeWave(nineChannels, NoiseBytes(9 * 2 * 4410)));
+}
+
 }  // namespace
 
 const std::vector<BrokenFileCase>& BrokenFileCases() {
@@ -99,26 +109,11 @@ const std::vector<BrokenFileCase>& BrokenFileCases() {
         {"DirectoryNamedLikeTheFile", [] { fs::create_directory(FirstPadFile); }},
         // Files SDL would decode, but which would play for 40 minutes or take
         // gigabytes to convert: the game refuses them before decoding.
-        {"RateOfOneHertz",
-         [] {
-             WriteFirstPad(EncodeMonoWave(SquareWave({1, 2400}), 1));
-         }},
-        {"RateJustUnderEightKilohertz",
-         [] {
-             WriteFirstPad(EncodeMonoWave(SquareWave({20, 4000}), 7999));
-         }},
-        {"RateOverTheMaximum",
-         [] {
-             WriteFirstPad(EncodeMonoWave(SquareWave({200, 4000}), 192001));
-         }},
-        {"NineChannels",
-         [] {
-             WriteFirstPad(EncodeWave({1, 9, 44100, 16}, NoiseBytes(9 * 2 * 4410)));
-         }},
-        {"LongerThanTenSeconds",
-         [] {
-             WriteFirstPad(EncodeMonoWave(SquareWave({4, 8000 * 10 + 1}), 8000));
-         }},
+        {"RateOfOneHertz", [] { WriteSquarePad(1, 2400, 1); }},
+        {"RateJustUnderEightKilohertz", [] { WriteSquarePad(20, 4000, 7999); }},
+        {"RateOverTheMaximum", [] { WriteSquarePad(200, 4000, 192001); }},
+        {"NineChannels", WriteNineChannelNoise},
+        {"LongerThanTenSeconds", [] { WriteSquarePad(4, 8000 * 10 + 1, 8000); }},
     };
     return cases;
 }

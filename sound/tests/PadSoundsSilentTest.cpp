@@ -25,13 +25,11 @@ void PrintTo(const SilentCase& silentCase, std::ostream* out) { *out << silentCa
 
 std::string PrintSilentCase(const ::testing::TestParamInfo<SilentCase>& info) { return info.param.name; }
 
+// Longer than the fallback tone, so waiting for the wrong one shows.
+void WriteLongTone() { WriteToneFile(FirstPadFile, TestTone{50, 44100 * 2 / 5}); }
+
 const SilentCase SilentCases[] = {
-    // Longer than the fallback tone, so waiting for the wrong one shows.
-    {"WaveFile",
-     [] {
-         WriteToneFile(FirstPadFile, {50, 44100 * 2 / 5});
-     },
-     400.0},
+    {"WaveFile", WriteLongTone, 400.0},
     {"MissingFile", [] {}, FallbackToneMilliseconds},
     {"DirectoryNamedLikeTheFile", [] { std::filesystem::create_directory(FirstPadFile); }, FallbackToneMilliseconds},
 };

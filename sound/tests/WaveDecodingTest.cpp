@@ -76,11 +76,10 @@ TEST(DecodeWave, CopiesMonoToBothChannels) {
 
 // Other rates are resampled once, so a file keeps its length and its pitch.
 TEST(DecodeWave, ResamplesOtherRatesToTheDeviceRate) {
-    const struct { int rate; } cases[] = {{22050}, {48000}, {8000}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rate);
-        const std::vector<std::int16_t> mono = SquareWave({c.rate / 200, c.rate / 2});  // half a second at 100 Hz
-        const auto samples = DecodeWave(EncodeMonoWave(mono, c.rate));
+    for (const int rate : {22050, 48000, 8000}) {
+        SCOPED_TRACE(rate);
+        const std::vector<std::int16_t> mono = SquareWave({rate / 200, rate / 2});  // half a second at 100 Hz
+        const auto samples = DecodeWave(EncodeMonoWave(mono, rate));
         ASSERT_TRUE(samples.has_value());
         const double frames = double(samples->size()) / MixerChannels;
         EXPECT_NEAR(frames, MixerRate / 2.0, MixerRate * 0.01);

@@ -15,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Modification time in nanoseconds, to tell an untouched file from a rewritten one.
 long long ModifiedAt(const std::filesystem::path& file) {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(file.c_str(), &info) != 0) return -1;
     return info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
 }
@@ -42,12 +42,8 @@ TEST_F(GameTest, WinsLevelZeroByKeysThenLevelOneByClicksAndRecordsTheNewBest) {
     ASSERT_EQ(levelOne.notes.size(), 3u) << Describe(levelOne.notes);
     ASSERT_TRUE(ThePlayer().AnswerAll(levelOne.notes, Hand::Clicks));
     EXPECT_TRUE(WaitForTitle("Lv.1 成功")) << "title: " << Title();
-    EXPECT_TRUE(PollUntil(
-        [&] {
-            return ReadBytesIfAny(record) == Bytes{1, 0, 0};
-        },
-        LongWait))
-        << "a level-1 win beats best 0 and is written as 01 00 00";
+    const auto savedAsLevelOne = [&] { return ReadBytesIfAny(record) == Bytes{1, 0, 0}; };
+    EXPECT_TRUE(PollUntil(savedAsLevelOne, LongWait)) << "a level-1 win beats best 0 and is written as 01 00 00";
 }
 
 TEST_F(GameTest, AWrongAnswerLosesTheRoundAndTheNextRoundIsLevelZeroAgain) {

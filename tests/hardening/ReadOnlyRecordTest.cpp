@@ -46,7 +46,7 @@ TEST_F(ReadOnlyRecordGame, ABeatenBestLeavesTheReadOnlyRecordAsItIs) {
     ASSERT_TRUE(WaitForTitle("Lv.0 成功")) << "title: " << Title();
     const auto box = WaitForErrorBox(X(), LongWait);
 
-    struct stat record {};
+    struct stat record = {};
     ASSERT_EQ(::stat(RecFile().c_str(), &record), 0);
     EXPECT_EQ(DescribeFile(RecFile()), "FF FF 00") << "the read-only record was rewritten";
     EXPECT_EQ(record.st_uid, 0u) << "the read-only record was replaced by a file of uid " << record.st_uid;

@@ -21,7 +21,7 @@ std::optional<std::string> SessionBusAddressHere() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     bool socketExists = false;
     if (runtime != nullptr && runtime[0] == '/') {
-        struct stat info {};
+        struct stat info = {};
         socketExists = ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
     }
     return SessionBusAddress(std::getenv("DBUS_SESSION_BUS_ADDRESS"), runtime, socketExists);

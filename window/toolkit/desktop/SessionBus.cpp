@@ -14,7 +14,7 @@ bool SessionBusSocketExists() {
     if (runtime == nullptr || runtime[0] != '/') {
         return false;
     }
-    struct stat info {};
+    struct stat info = {};
     return ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
