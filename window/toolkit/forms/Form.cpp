@@ -265,6 +265,7 @@ void Form::AccessibleShowingChanged(const Control& control) {
 // The desktop gave this window the keyboard, or took it away: the window
 // becomes the active one, and what has the focus in it is read.
 void Form::AccessibleFocusChanged(bool gained) {
+    if (std::exchange(keyboardGained_, gained) == gained) return;
     auto* listener = app_.Accessibility().Listener();
     if (listener == nullptr) return;
     listener->StateChanged(accessibleId_, access::State::Active, gained);

@@ -136,6 +136,9 @@ private:
     Control* accessibleFocus_ = nullptr;
     bool nameChangePending_ = false;
     std::string reportedName_;
+    // Whether the desktop last gave this window the keyboard: some SDL versions
+    // say so twice, and a screen reader told twice reads the window twice.
+    bool keyboardGained_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer_{nullptr, SDL_DestroyRenderer};
     std::vector<Control*> controls_;

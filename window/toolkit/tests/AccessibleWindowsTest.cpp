@@ -166,17 +166,36 @@ TEST_F(AccessibleWindowsTest, GainingTheKeyboardActivatesTheWindowAndItsFocus) {
     form.SetAccessibleFocus(start);
     form.Show();
     Tree().SetListener(&listener);
-    SDL_Event gained{};
-    gained.type = SDL_WINDOWEVENT;
-    gained.window.windowID = SDL_GetWindowID(form.Window());
-    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    SDL_PushEvent(&gained);
+    auto focus = [&](Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(form.Window());
+        event.window.event = change;
+        SDL_PushEvent(&event);
+    };
+    // Some SDL versions report the gain twice (2.32 does); the screen reader
+    // hears of it once, and again only after the window lost the keyboard.
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
     HandleQueuedEvents(app, form);
-    EXPECT_EQ(listener.seen, (std::vector<std::string>{
-                                 Line("state 1 on", form.AccessibleId()),
-                                 Line("activated", form.AccessibleId()),
-                                 Line("state 12 on", start.AccessibleId()),
-                             }));
+    const std::vector<std::string> activated = {
+        Line("state 1 on", form.AccessibleId()),
+        Line("activated", form.AccessibleId()),
+        Line("state 12 on", start.AccessibleId()),
+    };
+    EXPECT_EQ(listener.seen, activated);
+
+    listener.seen.clear();
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    HandleQueuedEvents(app, form);
+    std::vector<std::string> lostThenGained = {
+        Line("state 1 off", form.AccessibleId()),
+        Line("deactivated", form.AccessibleId()),
+    };
+    lostThenGained.insert(lostThenGained.end(), activated.begin(), activated.end());
+    EXPECT_EQ(listener.seen, lostThenGained);
 }
 
 // Until a screen reader listens, nothing is reported and nothing is queued.
