@@ -35,11 +35,14 @@ TForm1& FormFixture::Form() {
     if (!form_) {
         app_ = std::make_unique<toolkit::Application>();
         app_->SetTitle("Pellamo");
-        app_->OnErrorBoxShown = [this](toolkit::ErrorBox& box) {
-            ++errorBoxes;
-            if (form_) behindLastBox.emplace(*form_);
-            toolkit::testing::PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
-        };
+        toolkit::testing::OnEachErrorBox(
+            *app_,
+            [this](toolkit::ErrorBox& box) {
+                ++errorBoxes;
+                if (form_) behindLastBox.emplace(*form_);
+                toolkit::testing::PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
+            },
+            "Escape");
         sounds_ = std::make_unique<sound::PadSounds>();
         form_ = std::make_unique<TForm1>(*app_, *sounds_);
         form_->Show();

@@ -309,19 +309,22 @@ TEST_F(GamepadTest, WhileTheErrorBoxIsUpAPadArrivingIsOpenedAndAPressDoesNothing
     HandleEvents();
     ASSERT_EQ(f.Controllers()->Count(), 1);
     std::unique_ptr<VirtualPad> second;
-    f.App().OnErrorBoxShown = [&](toolkit::ErrorBox& box) {
-        first.Press(SDL_CONTROLLER_BUTTON_A);
-        SDL_PumpEvents();
-        first.Release(SDL_CONTROLLER_BUTTON_A);
-        SDL_PumpEvents();
-        second = std::make_unique<VirtualPad>();
-        SDL_PumpEvents();
-        SDL_Event close{};
-        close.type = SDL_WINDOWEVENT;
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
-        close.window.windowID = SDL_GetWindowID(box.Window());
-        SDL_PushEvent(&close);
-    };
+    toolkit::testing::OnEachErrorBox(
+        f.App(),
+        [&](toolkit::ErrorBox& box) {
+            first.Press(SDL_CONTROLLER_BUTTON_A);
+            SDL_PumpEvents();
+            first.Release(SDL_CONTROLLER_BUTTON_A);
+            SDL_PumpEvents();
+            second = std::make_unique<VirtualPad>();
+            SDL_PumpEvents();
+            SDL_Event close{};
+            close.type = SDL_WINDOWEVENT;
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+            close.window.windowID = SDL_GetWindowID(box.Window());
+            SDL_PushEvent(&close);
+        },
+        "its close box");
     f.App().ShowError("a save failed", &f);
     EXPECT_EQ(f.Controllers()->Count(), 2) << "the second pad's arrival was dropped while the box was up";
     EXPECT_EQ(f.State.Phase, Idle) << "A pressed while the box was up started a round";

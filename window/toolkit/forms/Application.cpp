@@ -149,9 +149,11 @@ void Application::ShowError(std::string_view message, Form* owner) {
     if (terminated_) {
         return;  // a program on its way out opens no new window
     }
+    bool shown = false;
     try {
         ErrorBox box(*this, text, owner);
         box.Present();
+        shown = true;
         if (OnErrorBoxShown) {
             OnErrorBoxShown(box);
         }
@@ -164,6 +166,7 @@ void Application::ShowError(std::string_view message, Form* owner) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: (no error box: %s)\n", signature, error.what());
     }
+    if (shown && OnErrorBoxClosed) OnErrorBoxClosed();
 }
 
 }  // namespace pellamo::toolkit

@@ -52,6 +52,8 @@ public:
     void ShowError(std::string_view message, Form* owner = nullptr);
     // Called once the box is on screen, before it waits for the player.
     std::function<void(ErrorBox& box)> OnErrorBoxShown;
+    // Called once a box that was shown is gone, closed or ended by a quit.
+    std::function<void()> OnErrorBoxClosed;
 
     // While a round plays the player may answer with a gamepad, which the
     // X server never sees, so the screen saver, blanking and lock are held

@@ -33,29 +33,33 @@ protected:
     ErrorBoxTest() { app.SetTitle("Pellamo"); }
 
     // Shows the error; while the box is up, reads it and then pushes the
-    // events `whileUp` makes for it.
-    BoxSeen Show(const std::string& message, Form* owner, const std::function<void(ErrorBox&)>& whileUp = {}) {
+    // events `whileUp` makes for it (`closedBy` names them), or Escape.
+    BoxSeen Show(const std::string& message, Form* owner, const std::function<void(ErrorBox&)>& whileUp = {},
+                 const std::string& closedBy = "the test's events") {
         BoxSeen seen;
-        app.OnErrorBoxShown = [&](ErrorBox& box) {
-            ++errorBoxes;
-            seen.title = SDL_GetWindowTitle(box.Window());
-            SDL_GetWindowSize(box.Window(), &seen.width, &seen.height);
-            SDL_GetWindowPosition(box.Window(), &seen.position.x, &seen.position.y);
-            seen.flags = SDL_GetWindowFlags(box.Window());
-            seen.shownWhenSeen = box.Shown();
-            const Snapshot pixels(box);
-            for (int y = 0; y < pixels.Height(); ++y) {
-                for (int x = 0; x < pixels.Width(); ++x) {
-                    seen.redPixels += IsStopRed(pixels.At(x, y)) ? 1 : 0;
+        OnEachErrorBox(
+            app,
+            [&](ErrorBox& box) {
+                ++errorBoxes;
+                seen.title = SDL_GetWindowTitle(box.Window());
+                SDL_GetWindowSize(box.Window(), &seen.width, &seen.height);
+                SDL_GetWindowPosition(box.Window(), &seen.position.x, &seen.position.y);
+                seen.flags = SDL_GetWindowFlags(box.Window());
+                seen.shownWhenSeen = box.Shown();
+                const Snapshot pixels(box);
+                for (int y = 0; y < pixels.Height(); ++y) {
+                    for (int x = 0; x < pixels.Width(); ++x) {
+                        seen.redPixels += IsStopRed(pixels.At(x, y)) ? 1 : 0;
+                    }
                 }
-            }
-            seen.inkPixels = pixels.Count(Rgb{0, 0, 0});
-            if (whileUp) {
-                whileUp(box);
-            } else {
-                PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
-            }
-        };
+                seen.inkPixels = pixels.Count(Rgb{0, 0, 0});
+                if (whileUp) {
+                    whileUp(box);
+                } else {
+                    PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
+                }
+            },
+            whileUp ? closedBy : std::string("Escape"));
         ::testing::internal::CaptureStderr();
         app.ShowError(message, owner);
         printed = ::testing::internal::GetCapturedStderr();
@@ -144,7 +148,7 @@ void PushClickOnOk(ErrorBox& box, int dx = 0) {
 class ErrorBoxCloses : public ErrorBoxTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ErrorBoxCloses, AndTheProgramGoesOn) {
-    Show(CannotCreate, &form, GetParam().close);
+    Show(CannotCreate, &form, GetParam().close, GetParam().name);
     EXPECT_EQ(errorBoxes, 1);
     EXPECT_FALSE(app.Terminated());
 }

@@ -169,28 +169,31 @@ TEST_P(ScaledForm, ErrorBoxIsDrawnAtTheSameScale) {
     const auto show = [this](Form* owner) {
         Seen seen;
         app.SetTitle("Pellamo");
-        app.OnErrorBoxShown = [&](ErrorBox& box) {
-            SDL_GetWindowSize(box.Window(), &seen.width, &seen.height);
-            const Snapshot pixels(box);
-            for (int y = 0; y < pixels.Height(); ++y) {
-                for (int x = 0; x < pixels.Width(); ++x) {
-                    const Rgb c = pixels.At(x, y);
-                    seen.red += c.r > 180 && c.g < 80 && c.b < 80 ? 1 : 0;
-                }
-            }
-            const SDL_Rect text = box.ToPixels(box.Text.Left, box.Text.Top, box.Text.Width, box.Text.Height);
-            int top = text.y + text.h, bottom = text.y - 1;
-            for (int y = text.y; y < text.y + text.h; ++y) {
-                for (int x = text.x; x < text.x + text.w; ++x) {
-                    if (pixels.At(x, y) == Rgb{0, 0, 0}) {
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
+        OnEachErrorBox(
+            app,
+            [&](ErrorBox& box) {
+                SDL_GetWindowSize(box.Window(), &seen.width, &seen.height);
+                const Snapshot pixels(box);
+                for (int y = 0; y < pixels.Height(); ++y) {
+                    for (int x = 0; x < pixels.Width(); ++x) {
+                        const Rgb c = pixels.At(x, y);
+                        seen.red += c.r > 180 && c.g < 80 && c.b < 80 ? 1 : 0;
                     }
                 }
-            }
-            seen.inkHeight = bottom - top + 1;
-            PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
-        };
+                const SDL_Rect text = box.ToPixels(box.Text.Left, box.Text.Top, box.Text.Width, box.Text.Height);
+                int top = text.y + text.h, bottom = text.y - 1;
+                for (int y = text.y; y < text.y + text.h; ++y) {
+                    for (int x = text.x; x < text.x + text.w; ++x) {
+                        if (pixels.At(x, y) == Rgb{0, 0, 0}) {
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                    }
+                }
+                seen.inkHeight = bottom - top + 1;
+                PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
+            },
+            "Escape");
         app.ShowError("No room for rec.bin", owner);
         return seen;
     };

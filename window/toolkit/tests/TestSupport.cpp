@@ -1,7 +1,10 @@
 #include "window/toolkit/tests/TestSupport.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "window/toolkit/forms/ErrorBox.h"
 #include "window/toolkit/forms/Timer.h"
@@ -102,13 +105,53 @@ void PushQuit() {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-void CloseErrorBoxesAtOnce(Application& app, int* shown) {
-    app.OnErrorBoxShown = [shown](ErrorBox& box) {
-        if (shown != nullptr) {
-            ++*shown;
-        }
-        PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
+namespace {
+
+// The deadline of the box that is up. SDL's timer thread pushes the quit
+// request, since the loop that waits on the box runs on the test's.
+struct BoxWatch {
+    SDL_TimerID timer = 0;
+    std::atomic<bool> expired{false};
+
+    static Uint32 Expire(Uint32, void* self) {
+        static_cast<BoxWatch*>(self)->expired = true;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return 0;
+    }
+};
+
+}  // namespace
+
+void OnEachErrorBox(Application& app, std::function<void(ErrorBox&)> whileUp, std::string closedBy) {
+    auto watch = std::make_shared<BoxWatch>();
+    app.OnErrorBoxShown = [watch, whileUp = std::move(whileUp)](ErrorBox& box) {
+        watch->expired = false;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(ErrorBoxDeadline).count();
+        watch->timer = SDL_AddTimer(static_cast<Uint32>(ms), &BoxWatch::Expire, watch.get());
+        ASSERT_NE(watch->timer, 0) << "no deadline for the error box: " << SDL_GetError();
+        whileUp(box);
     };
+    app.OnErrorBoxClosed = [watch, closedBy = std::move(closedBy)] {
+        SDL_RemoveTimer(std::exchange(watch->timer, 0));
+        if (watch->expired) {
+            ADD_FAILURE() << "the error box was still up " << ErrorBoxDeadline.count() << " s after " << closedBy
+                          << "; a quit request ended it";
+        }
+    };
+}
+
+void CloseErrorBoxesAtOnce(Application& app, int* shown) {
+    OnEachErrorBox(
+        app,
+        [shown](ErrorBox& box) {
+            if (shown != nullptr) {
+                ++*shown;
+            }
+            PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
+        },
+        "Escape");
 }
 
 void HandleQueuedEvents(Application& app, Form& form) {

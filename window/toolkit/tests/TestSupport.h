@@ -2,8 +2,10 @@
 // BMPs made in memory, pixel read-back and synthetic SDL input.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,15 @@ void HandleQueuedEvents(Application& app, Form& form);
 // few seconds so a faulty loop fails the test instead of hanging it.
 // Returns false if the safety timer had to end it.
 bool RunUntilQuit(Application& app, Form& form, int safetyMs = 5000);
+
+// How long an error box may stay up after the events meant to close it.
+inline constexpr std::chrono::seconds ErrorBoxDeadline{10};
+
+// Hands each error box, once it shows, to `whileUp`, which reads it and makes
+// the events that close it (`closedBy` says which, for the failure message).
+// A box still up ErrorBoxDeadline later is ended with a quit request and the
+// test fails, so a box that stops closing fails a test instead of hanging it.
+void OnEachErrorBox(Application& app, std::function<void(ErrorBox&)> whileUp, std::string closedBy);
 
 // Closes every error box with Escape as soon as it shows, so that no test
 // waits for a player; counts the boxes.
