@@ -119,8 +119,11 @@ std::string PlayInARow(SoundServer& server, const std::filesystem::path& recordi
         sounds.OpenDevice();
         // Open once the server plays our stream.
         if (!testsupport::PollUntil([&] { return server.PlaybackStreamCount() > streamsBefore; },
-                                    testsupport::LongWait))
-            return "the device never opened";
+                                    testsupport::LongWait)) {
+            // Not a matter of timing: no run is tried again.
+            ADD_FAILURE() << "the device never opened";
+            return "";
+        }
         for (int i = 0; i < SoundsInARow; ++i) {
             // Every pad after every other, so a pad heard in the wrong place shows.
             const int direction = (i + i / 4) % 4;
@@ -168,8 +171,7 @@ TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
     if (result.brokenOnACalmMachine) {
         ADD_FAILURE() << Runs << " runs in a row, sounds arrived broken or went missing:" << result.report;
     } else {
-        GTEST_SKIP() << "no verdict: the host stalled or took the CPU during each of " << Runs
-                     << " broken runs:" << result.report;
+        GTEST_SKIP() << "no verdict: " << result.noVerdict << ":" << result.report;
     }
 }
 

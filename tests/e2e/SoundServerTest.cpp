@@ -143,8 +143,7 @@ protected:
         if (result.brokenOnACalmMachine) {
             ADD_FAILURE() << Rounds << " rounds in a row were not heard whole:" << result.report;
         } else {
-            GTEST_SKIP() << "no verdict: the host stalled or took the CPU during each of " << Rounds
-                         << " broken rounds:" << result.report;
+            GTEST_SKIP() << "no verdict: " << result.noVerdict << ":" << result.report;
         }
     }
 
@@ -406,7 +405,7 @@ std::vector<pid_t> ProcessesNamed(const std::string& name, uid_t user) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string pid = entry.path().filename();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        struct stat info {};
+        struct stat info = {};
         std::string command = ReadText(entry.path() / "comm");
         while (!command.empty() && command.back() == '\n') command.pop_back();
         if (command == name && ::stat(entry.path().c_str(), &info) == 0 && info.st_uid == user)

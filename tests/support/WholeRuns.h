@@ -1,11 +1,15 @@
 // Sound through a real server on two shared virtual cores: a run that breaks
-// may be the game's fault or the host's, which now and then holds the whole
-// machine (a real-time thread included) or takes a large share of its CPU
-// time for seconds ("steal"). No buffer of a player's size rides that out.
+// may be the game's fault or the machine's. The host now and then holds the
+// whole machine (a real-time thread included) or takes a large share of its
+// CPU time for seconds ("steal"), and other programs on a shared machine may
+// keep every core busy. No buffer of a player's size rides that out.
 // Runs are repeated until one is whole; each broken run is judged by what the
 // machine did meanwhile, so that a real fault, which breaks runs on a calm
-// machine too, still fails, and a host that was busy throughout leaves the
+// machine too, still fails, and a machine that was busy throughout leaves the
 // question open instead of failing it.
+// In a sanitized build the code that fills the buffers is several times
+// slower than the one players run, so its timing is not judged at all there:
+// the sounds are played once, for the memory checks.
 #pragma once
 
 #include <functional>
@@ -18,6 +22,9 @@ struct WholeRunsResult {
     bool whole = false;
     // Some broken run met a calm machine: the breaks are the program's.
     bool brokenOnACalmMachine = false;
+    // Why the breaks say nothing about the program, when none was whole and
+    // none met a calm machine.
+    std::string noVerdict;
     // Each broken run: what went wrong and what the machine did meanwhile.
     std::string report;
 };
@@ -26,16 +33,31 @@ struct WholeRunsResult {
 // string). Each broken run is printed on standard error as it happens.
 WholeRunsResult RunUntilWhole(int runs, const std::function<std::string()>& run);
 
-// The share of all CPU time the hypervisor took from this machine since the
-// last call (0 to 1), from /proc/stat; 0 where the kernel does not count it.
-class HostSteal {
+// What the machine did between two calls of Take().
+struct MachineLoad {
+    // The share of all CPU time the hypervisor took (steal), 0 to 1; 0 where
+    // the kernel does not count it.
+    double stolen = 0;
+    // The share of the time some runnable task waited for a CPU (the kernel's
+    // pressure stall information, /proc/pressure/cpu "some"), 0 to 1; 0 where
+    // the kernel does not report it.
+    double cpuPressure = 0;
+    // The share of all CPU time that went to programs other than this process
+    // and its descendants (a sound server and a game it started), 0 to 1.
+    double others = 0;
+};
+
+class MachineLoadMeter {
 public:
-    HostSteal();
-    double TakeShare();
+    MachineLoadMeter();
+    // What the machine did since the last call (or since it was made).
+    MachineLoad Take();
 
 private:
-    unsigned long long stolen_ = 0;
-    unsigned long long total_ = 0;
+    unsigned long long stolen_ = 0, busy_ = 0, total_ = 0;
+    unsigned long long ours_ = 0;
+    unsigned long long pressureMicroseconds_ = 0;
+    long long wallMicroseconds_ = 0;
 };
 
 }  // namespace pellamo::testsupport
