@@ -6,10 +6,13 @@
 // change of the round are there, and a whole round is won through the
 // controls' actions alone.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -47,6 +50,24 @@ bool Has(const std::vector<std::string>& lines, const std::string& wanted) {
 // Whether some object's line starts with `start` (depth|role|name|...).
 bool HasNode(const std::vector<std::string>& tree, const std::string& start) {
     return std::any_of(tree.begin(), tree.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
+// This user's running Orcas, as Orca itself looks for them (by process name
+// and user): Orca does not start beside one, and "--replace" would end it, but
+// a player's own screen reader is not the test's to end.
+std::vector<std::string> RunningOrcas() {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat owner = {};
+        if (::stat(entry.path().c_str(), &owner) != 0 || owner.st_uid != ::getuid()) continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "orca") found.push_back(pid);
+    }
+    return found;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -203,14 +224,16 @@ TEST_F(ScreenReaderTest, TheErrorBoxIsReadAndClosedThroughItsButton) {
 // log shows what it would speak while a round is played by keys.
 TEST_F(ScreenReaderTest, OrcaSpeaksTheRoundsPhasesAndItsResult) {
     ASSERT_TRUE(std::filesystem::exists("/usr/bin/orca")) << "Orca is not installed";
+    if (const std::vector<std::string> orcas = RunningOrcas(); !orcas.empty())
+        GTEST_SKIP() << "this user's own Orca runs (process" << Joined(orcas)
+                     << "); the test's Orca would not start beside it";
     StartWithAccessibility(false);
     ASSERT_TRUE(WaitForGameWindow());
     const auto home = folder_.Root() / "orca-home";
     std::filesystem::create_directories(home / "prefs");
     GameLaunch orca;
     orca.binary = "/usr/bin/orca";
-    orca.arguments = {"--replace", "-u", (home / "prefs").string(),
-                      "--debug-file=" + folder_.File("orca.log").string()};
+    orca.arguments = {"-u", (home / "prefs").string(), "--debug-file=" + folder_.File("orca.log").string()};
     orca.workingDirectory = home;
     orca.stderrFile = folder_.File("orca-stderr.txt");
     orca.environment = bus_->Environment();

@@ -46,13 +46,23 @@ def walk(acc, depth=0):
         yield from walk(child, depth + 1)
 
 
+# The roles the game uses, by their AT-SPI numbers, which every release keeps;
+# libatspi's own names for them change (2.56 calls a push button "button").
+ROLE_NAMES = {2: "alert", 23: "frame", 29: "label", 43: "push button", 75: "application"}
+
+
+def role_name(acc):
+    number = int(acc.getRole())
+    return ROLE_NAMES.get(number, "role %d" % number)
+
+
 def describe(pyatspi, acc):
     states = ",".join(sorted(pyatspi.stateToString(s) for s in acc.getState().getStates()))
     actions = []
     if "Action" in pyatspi.listInterfaces(acc):
         action = acc.queryAction()
         actions = [action.getName(i) for i in range(action.nActions)]
-    return "%s|%s|%s|%s" % (acc.getRoleName(), acc.name, states, ",".join(actions))
+    return "%s|%s|%s|%s" % (role_name(acc), acc.name, states, ",".join(actions))
 
 
 def main():
@@ -84,7 +94,7 @@ def main():
     if command == "listen":
         def heard(event):
             if event.host_application is not None and event.host_application.name == sys.argv[2]:
-                print("NAME %s|%s" % (event.source.getRoleName(), event.any_data), flush=True)
+                print("NAME %s|%s" % (role_name(event.source), event.any_data), flush=True)
         pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-name")
         GLib.timeout_add(int(float(sys.argv[3]) * 1000), pyatspi.Registry.stop)
         GLib.idle_add(lambda: print("READY", flush=True) and False)
