@@ -79,12 +79,7 @@ checked "lintian --pedantic --display-info: no E or W tag ($(grep -c '^[IPX]: ' 
 
 dpkg-deb -x "$deb" "$work/unpacked"
 game="$work/unpacked/usr/$PELLAMO_LIBEXECDIR/pellamo/pellamo"
-if ! hardening-check --nocfprotection "$game" >"$work/hardening.log" 2>&1; then
-  cat "$work/hardening.log" >&2
-  fail "hardening-check finds the packed game unprotected"
-fi
-sed 's/^/  /' "$work/hardening.log"
-checked "hardening-check: PIE, stack protector, fortify, RELRO and BIND_NOW in the packed game"
+check_hardening "$game" "the packed game"
 
 # The debug symbols of exactly this binary are in the -dbgsym package.
 build_id=$(readelf -n "$game" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
@@ -94,6 +89,26 @@ debug_files=$(dpkg-deb -c "$dbgsym")
 grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug$" <<<"$debug_files" \
   || fail "pellamo-dbgsym holds no debug file for build ID $build_id"
 checked "pellamo-dbgsym holds the debug symbols of the game (build ID $build_id)"
+
+# Every unit of the game is compiled with the protections Debian's flags give
+# on this release, those the binary cannot show too (control-flow protection,
+# stack clash probes): the compiler records its flags in the debug symbols.
+wanted_flags=()
+for flag in $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS); do
+  case $flag in -fstack-protector* | -fstack-clash-protection | -fcf-protection*) wanted_flags+=("$flag") ;; esac
+done
+dpkg-deb -x "$dbgsym" "$work/dbgsym"
+debug_file="$work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
+producers=$(readelf --debug-dump=info "$debug_file" 2>/dev/null | sed -n 's/.*DW_AT_producer.*: \(GNU C.*\)/\1/p' | sort -u)
+[[ -n "$producers" ]] || fail "the game's debug symbols name no compiler flags"
+while IFS= read -r producer; do
+  for flag in "${wanted_flags[@]}"; do
+    # GCC records -fcf-protection with the level it chose (=full).
+    [[ " $producer " == *" $flag "* || " $producer " == *" $flag="* ]] ||
+      fail "a unit of the game was compiled without $flag: $producer"
+  done
+done <<<"$producers"
+checked "every unit of the game was compiled with ${wanted_flags[*]} ($(wc -l <<<"$producers") sets of compiler flags seen)"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 expect_field() {

@@ -51,11 +51,7 @@ fi
 checked "apt-get install -y ./$(basename "$deb") installed pellamo"
 
 [[ -x "$command_path" ]] || fail "no command at $command_path"
-if ! hardening-check --nocfprotection "$game_path" >"$work/hardening.log" 2>&1; then
-  cat "$work/hardening.log" >&2
-  fail "hardening-check finds the installed game unprotected"
-fi
-checked "hardening-check passes on the installed $game_path"
+check_hardening "$game_path" "the installed $game_path"
 
 # A new player starts the game from the menu: a fresh home, no XDG_DATA_HOME.
 use_test_display

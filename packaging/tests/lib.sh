@@ -198,3 +198,30 @@ check_game_folder() {
   expect_bytes "$folder/rec.bin" "00 00 00"
   expect_bytes "$folder/speed.bin" "03 00 00"
 }
+
+# hardening-check on a binary of the package, asking for every protection
+# this machine's toolchain can give a program: `check_hardening BINARY WHAT`.
+# Control-flow protection (x86's IBT and SHSTK) is marked on a program only
+# when every object linked into it carries the mark, the C library's start
+# files included; Debian 12's and 13's carry none, so it is asked for only
+# where they do. hardening-check's "Branch Protection" is AArch64's BTI and
+# PAC, asked for on arm64 alone. Stack clash protection shows only in
+# functions with a frame over a page, so "unknown" passes.
+check_hardening() {
+  local binary=$1 what=$2 options=() start_files help
+  start_files=$(gcc -print-file-name=Scrt1.o)
+  if ! readelf -n "$start_files" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; then
+    options+=(--nocfprotection)
+  fi
+  # Read in full before matching: grep -q leaving early would break the pipe.
+  help=$(hardening-check --help 2>&1 || true)
+  if [[ $(dpkg --print-architecture) != arm64 && $help == *--nobranchprotection* ]]; then
+    options+=(--nobranchprotection)
+  fi
+  if ! hardening-check "${options[@]}" "$binary" >"$work/hardening.log" 2>&1; then
+    cat "$work/hardening.log" >&2
+    fail "hardening-check ${options[*]} finds $what unprotected"
+  fi
+  sed 's/^/  /' "$work/hardening.log"
+  checked "hardening-check ${options[*]} passes on $what"
+}
