@@ -66,6 +66,12 @@ void Answer(GameState& state, GameHost& host, int direction) {
     host.EnableTimer(state.Sequence[state.InputPos] == direction ? TimerRight : TimerWrong);
 }
 
+int AnswerOutcome(const GameState& state, int direction) {
+    if (state.Phase != Play || direction < Up || direction > Left) return AnswerIgnored;
+    if (state.Sequence[state.InputPos] != direction) return AnswerLosesRound;
+    return state.InputPos + 1 == NoteCount(state) ? AnswerWinsRound : AnswerRight;
+}
+
 void Timer3Timer(GameState& state, GameHost& host) {
     if (state.Phase != Judge) return;
     ++state.InputPos;

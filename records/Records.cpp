@@ -31,7 +31,8 @@ void LoadOne(const std::filesystem::path& folder, const char* fileName, Value& v
 }  // namespace
 
 RecordFileError::RecordFileError(const std::string& fileName)
-    : std::runtime_error("ファイル " + fileName + " を作成できません."), fileName_(fileName) {}
+    : std::runtime_error(std::string(CannotCreateBefore) + fileName + std::string(CannotCreateAfter)),
+      fileName_(fileName) {}
 
 void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem::path& folder) {
     // A save killed part-way leaves its temporary file; this start clears them.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pellamo::records {
 
@@ -17,7 +18,10 @@ inline constexpr std::int16_t DefaultBest = 0;
 inline constexpr std::uint8_t DefaultSpeed = 3;
 
 // A record file that can be neither opened nor created. what() is the text
-// the error box shows: "ファイル rec.bin を作成できません."
+// the error box shows: "ファイル rec.bin を作成できません.", the file's name
+// between these two.
+inline constexpr std::string_view CannotCreateBefore = "ファイル ";
+inline constexpr std::string_view CannotCreateAfter = " を作成できません.";
 class RecordFileError : public std::runtime_error {
 public:
     explicit RecordFileError(const std::string& fileName);

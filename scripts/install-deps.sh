@@ -22,6 +22,7 @@ test_packages=(
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon
   build-essential debhelper lintian devscripts git librsvg2-bin
   at-spi2-core libglib2.0-bin python3-gi python3-pyatspi gir1.2-atspi-2.0 orca
+  espeak-ng
 )
 
 # The AppStream screenshots: the game under Xvfb and icewm, driven by

@@ -35,6 +35,7 @@ void Load(toolkit::Picture& picture, art::Blob blob) { picture.LoadBmp(blob.data
 TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
     : toolkit::Form(application, ClientSize, ClientSize, GameTitle),
       application_(application),
+      spoken_(PlayersScreenReaderNames()),
       sounds_(sounds),
       pads_{&Image2, &Image3, &Image4, &Image5},
       litPictures_{&Picture1, &Picture2, &Picture3, &Picture4},
@@ -43,6 +44,9 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
     LoadPictures();
     WireEvents();
     NameForScreenReaders();
+    application_.SpokenMessage = [&spoken = spoken_](std::string_view message) {
+        return SpokenMessage(spoken, message);
+    };
     const art::Blob icon = art::IconPicture(32);
     SetIcon(icon.data, icon.size);
     // As with any form, an exception in the creation handler is reported in
@@ -167,22 +171,52 @@ void TForm1::FormKeyDown(int key) {
         StartRound(State, *this);
         return;
     }
+    if (key == toolkit::VkF1) {
+        Tell(StatePhrase(spoken_, State.Level, State.Best, State.Speed));
+        return;
+    }
+    if ((key == toolkit::VkPrior || key == toolkit::VkNext) && State.Phase == Idle) {
+        PressSpeedKey(key);
+        return;
+    }
     if (State.Phase != Play) return;
     switch (key) {
         case toolkit::VkUp:
-            Answer(State, *this, Up);
+            AnswerAndTell(Up);
             break;
         case toolkit::VkRight:
-            Answer(State, *this, Right);
+            AnswerAndTell(Right);
             break;
         case toolkit::VkDown:
-            Answer(State, *this, Down);
+            AnswerAndTell(Down);
             break;
         case toolkit::VkLeft:
-            Answer(State, *this, Left);
+            AnswerAndTell(Left);
             break;
         default:
             break;
+    }
+}
+
+void TForm1::AnswerAndTell(int direction) {
+    // Said over the answer's own sound: the result is known now, and the
+    // judging timer may take most of a second to show it.
+    if (const int outcome = AnswerOutcome(State, direction);
+        outcome == AnswerWinsRound || outcome == AnswerLosesRound) {
+        Tell(ResultPhrase(spoken_, State.Level, outcome == AnswerWinsRound));
+    }
+    Answer(State, *this, direction);
+}
+
+// The keys press and release the triangle as the mouse does, so the glyph,
+// the record and the tempo change exactly as with a click.
+void TForm1::PressSpeedKey(int key) {
+    if (key == toolkit::VkPrior) {
+        Label6MouseDown(toolkit::LeftButton);
+        Label6MouseUp(toolkit::LeftButton);
+    } else {
+        Label7MouseDown(toolkit::LeftButton);
+        Label7MouseUp(toolkit::LeftButton);
     }
 }
 
@@ -191,11 +225,16 @@ void TForm1::Image1MouseDown(int button) {
 }
 
 void TForm1::PadMouseDown(int direction, int button) {
-    if (button == toolkit::LeftButton) Answer(State, *this, direction);
+    if (button == toolkit::LeftButton) AnswerAndTell(direction);
 }
 
+// Every press of a speed triangle says the speed it leaves, and which way it
+// moved, if it did.
 void TForm1::Label6MouseDown(int button) {
-    if (button == toolkit::LeftButton) pellamo::Label6MouseDown(State, *this);
+    if (button != toolkit::LeftButton) return;
+    const int before = State.Speed;
+    pellamo::Label6MouseDown(State, *this);
+    Tell(SpeedPhrase(spoken_, State.Speed, State.Speed - before));
 }
 
 void TForm1::Label6MouseUp(int button) {
@@ -203,7 +242,10 @@ void TForm1::Label6MouseUp(int button) {
 }
 
 void TForm1::Label7MouseDown(int button) {
-    if (button == toolkit::LeftButton) pellamo::Label7MouseDown(State, *this);
+    if (button != toolkit::LeftButton) return;
+    const int before = State.Speed;
+    pellamo::Label7MouseDown(State, *this);
+    Tell(SpeedPhrase(spoken_, State.Speed, State.Speed - before));
 }
 
 void TForm1::Label7MouseUp(int button) {
@@ -250,11 +292,19 @@ void TForm1::SetCaption(std::string_view text) { toolkit::Form::SetCaption(text)
 void TForm1::SetLabel(int labelNumber, std::string_view text) {
     LabelNumbered(labelNumber).SetCaption(text);
     DescribeForScreenReaders();
+    // The status turns to LISTEN as a round starts, and to PLAY after its
+    // last note: the level is said first, and the player's turn when it comes.
+    if (labelNumber == 3 && State.Phase == Listen) Tell(LevelPhrase(spoken_, State.Level));
+    if (labelNumber == 3 && State.Phase == Play) Tell(spoken_.yourTurn);
 }
+
+bool TForm1::ScreenReaderListens() { return application_.AccessService().Serving(); }
+
+void TForm1::Tell(std::string_view phrase) { Announce(ScreenReaderListens() ? phrase : std::string_view{}); }
 
 void TForm1::NameForScreenReaders() {
     using toolkit::access::Role;
-    const ScreenReaderNames& names = PlayersScreenReaderNames();
+    const ScreenReaderNames& names = spoken_;
     Image1.SetAccessible(Role::PushButton, names.start);
     for (int d = 0; d < DirectionCount; ++d) pads_[d]->SetAccessible(Role::PushButton, names.pads[d]);
     Label6.SetAccessible(Role::PushButton, names.slower);
@@ -262,16 +312,10 @@ void TForm1::NameForScreenReaders() {
     SetAccessibleFocus(Image1);
 }
 
-// A screen reader speaks the window's name as it changes: on the round screen
-// it says the level and the phase ("LEVEL 0, LISTEN", then "PLAY"); on the
-// title screen the caption alone, the round's result. The description, read
-// when the window becomes active, holds the title screen's best and speed.
-void TForm1::DescribeForScreenReaders() {
-    const ScreenReaderNames& names = PlayersScreenReaderNames();
-    SetAccessibleDescription(std::string(names.best) + " " + Label5.Caption() + ", " + names.speed + " " +
-                             Label8.Caption());
-    SetAccessibleStatus(Label3.Visible() ? Label1.Caption() + " " + Label2.Caption() + ", " + Label3.Caption() : "");
-}
+// The description, read when the window becomes active, holds the best level
+// and the speed as the game holds them, so that it says them even when a
+// record could not be read and the labels stayed blank.
+void TForm1::DescribeForScreenReaders() { SetAccessibleDescription(RecordsPhrase(spoken_, State.Best, State.Speed)); }
 
 // The game names labels and timers by the number in their designed names. A
 // number with no such control is a fault in the game, never a label or timer
@@ -300,7 +344,14 @@ toolkit::Timer& TForm1::TimerNumbered(int timerNumber) {
     return Numbered(ByNumber, timerNumber, "Timer");
 }
 
-void TForm1::EnableTimer(int timerNumber) { TimerNumbered(timerNumber).SetEnabled(true); }
+void TForm1::EnableTimer(int timerNumber) {
+    toolkit::Timer& timer = TimerNumbered(timerNumber);
+    timer.SetEnabled(true);
+    // The tune waits while a screen reader says the round's level, so that
+    // not one note plays under speech.
+    if (timerNumber == TimerNoteOn && State.Phase == Listen && State.PlayPos == 0 && ScreenReaderListens())
+        timer.Postpone(LevelPhraseHold(State.Level));
+}
 
 void TForm1::DisableTimer(int timerNumber) { TimerNumbered(timerNumber).SetEnabled(false); }
 

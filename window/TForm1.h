@@ -11,6 +11,7 @@
 #include "game/GameState.h"
 #include "sound/PadSounds.h"
 #include "window/Layout.h"
+#include "window/ScreenReaderNames.h"
 #include "window/TimeOfDayRandom.h"
 #include "window/toolkit/forms/Application.h"
 #include "window/toolkit/forms/Form.h"
@@ -38,6 +39,10 @@ public:
     // Event handlers.
     void FormCreate();
     void FormKeyDown(int virtualKey);
+    // Beside the designed bindings, for a player who cannot see the window:
+    // Page Up and Page Down work the speed triangles on the title screen (one
+    // step slower, one step faster), and F1 has a screen reader say the
+    // level, the best level and the speed.
     // The game's gamepad bindings: A (the south button) and Start are Return,
     // the D-pad (and the stick's pushes) the arrows; 0 for any other button.
     static int KeyForPadButton(int padButton);
@@ -66,6 +71,14 @@ public:
     std::int16_t RandomDirection() override;
 
 private:
+    // Answers, telling a listening player the round's result the moment the
+    // answer decides it.
+    void AnswerAndTell(int direction);
+    void PressSpeedKey(int key);
+    // Has a screen reader say the phrase, if one listens; otherwise the
+    // window's name stays its caption.
+    void Tell(std::string_view phrase);
+    bool ScreenReaderListens();
     void PlaceControls();
     void LoadPictures();
     void WireEvents();
@@ -79,6 +92,8 @@ private:
     toolkit::Timer& TimerNumbered(int timerNumber);
 
     toolkit::Application& application_;
+    // What a screen reader says, in the player's language.
+    const ScreenReaderNames& spoken_;
     sound::PadSounds& sounds_;
     TimeOfDayRandom random_;
     // Pads and picture holders indexed by direction.

@@ -238,6 +238,36 @@ INSTANTIATE_TEST_SUITE_P(
         Ignored{"WrongInListen", Listen, Fire<TimerWrong>}, Ignored{"WrongInPlay", Play, Fire<TimerWrong>}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The outcome told ahead of an answer is the one the judging then gives, for
+// every direction at every position of a round, and nothing outside the
+// player's turn or the four pads.
+TEST_F(RoundTest, AnswerOutcomeForetellsTheJudgement) {
+    const std::vector<std::int16_t> notes{Up, Right, Down};
+    for (std::size_t position = 0; position < notes.size(); ++position) {
+        for (int direction = Up; direction <= Left; ++direction) {
+            SCOPED_TRACE("position " + std::to_string(position) + ", direction " + std::to_string(direction));
+            state = GameState{};
+            StartAndListen(1, notes);
+            for (std::size_t i = 0; i < position; ++i) {
+                Answer(state, host, notes[i]);
+                host.FireTimer(state);
+            }
+            EXPECT_EQ(AnswerOutcome(state, Up - 1), AnswerIgnored);
+            EXPECT_EQ(AnswerOutcome(state, Left + 1), AnswerIgnored);
+            const int foretold = AnswerOutcome(state, direction);
+            Answer(state, host, direction);
+            EXPECT_EQ(AnswerOutcome(state, direction), AnswerIgnored) << "while the answer is judged";
+            const int fired = host.FireTimer(state);
+            const int judged = fired == TimerWrong   ? AnswerLosesRound
+                               : state.Phase == Idle ? AnswerWinsRound
+                                                     : AnswerRight;
+            EXPECT_EQ(foretold, judged);
+        }
+    }
+    state = GameState{};
+    EXPECT_EQ(AnswerOutcome(state, Up), AnswerIgnored) << "on the title screen";
+}
+
 TEST_F(RoundTest, EverySequenceIsDrawnAfresh) {
     StartAndListen(0, {1, 1});
     Answer(state, host, Up);

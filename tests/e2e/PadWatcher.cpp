@@ -52,16 +52,23 @@ Screenshot PadWatcher::CaptureDesign(const Rect& area) {
 }
 
 PadFrame PadWatcher::Sample() {
+    const auto started = std::chrono::system_clock::now();
     PadFrame frame;
     for (Direction direction : AllDirections) {
         frame.pads[static_cast<std::size_t>(Index(direction))] =
             LookOf(CaptureDesign(ProbeStrip(direction)), direction);
     }
     frame.status = StatusIn(CaptureDesign(StatusArea));
+    const auto ended = std::chrono::system_clock::now();
     for (Direction direction : AllDirections) {
-        auto& wasLit = litBefore_[static_cast<std::size_t>(Index(direction))];
-        const PadLook look = frame.pads[static_cast<std::size_t>(Index(direction))];
-        if (look == PadLook::Lit && !wasLit) pending_.push_back(direction);
+        const auto index = static_cast<std::size_t>(Index(direction));
+        auto& wasLit = litBefore_[index];
+        const PadLook look = frame.pads[index];
+        if (look == PadLook::Lit && !wasLit) {
+            pending_.push_back(direction);
+            pendingSpans_.push_back({restSeenAt_[index], ended});
+        }
+        if (look == PadLook::Resting) restSeenAt_[index] = started;
         // An unclear reading keeps the previous one.
         if (look == PadLook::Resting || look == PadLook::Lit) wasLit = look == PadLook::Lit;
     }
@@ -71,6 +78,7 @@ PadFrame PadWatcher::Sample() {
 std::vector<Direction> PadWatcher::TakeNotes() {
     std::vector<Direction> notes;
     notes.swap(pending_);
+    pendingSpans_.clear();
     return notes;
 }
 
@@ -82,6 +90,7 @@ Playback PadWatcher::ReadPlayback(Clock::duration timeout) {
     Playback playback;
     playback.finished = WaitUntil(
         [](const PadFrame& frame) { return frame.status == StatusText::Play && frame.AllResting(); }, timeout);
+    playback.spans = pendingSpans_;
     playback.notes = TakeNotes();
     return playback;
 }
@@ -94,6 +103,7 @@ Playback PadWatcher::ReadNotes(std::size_t count, Clock::duration timeout) {
             return seen >= count && frame.AllResting();
         },
         timeout);
+    playback.spans = pendingSpans_;
     playback.notes = TakeNotes();
     return playback;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -33,8 +34,17 @@ struct PadFrame {
 // From a screenshot that holds the four probe strips and the status area.
 PadFrame ReadFrame(const testsupport::Screenshot& screenshot);
 
+// When a note lit, as closely as the looks tell: after the start of the last
+// look that saw its pad at rest, and no later than the end of the first that
+// saw it lit. Wall-clock time, to set beside other programs' logs.
+struct NoteSpan {
+    std::chrono::system_clock::time_point after, litBy;
+};
+
 struct Playback {
     std::vector<testsupport::Direction> notes;
+    // One for each note.
+    std::vector<NoteSpan> spans;
     // Whether the end was seen (PLAY showing, or the asked number of notes played)
     // before the timeout; notes holds what was seen either way.
     bool finished = false;
@@ -71,6 +81,8 @@ private:
     int scale_;
     std::array<bool, 4> litBefore_{};
     std::vector<testsupport::Direction> pending_;
+    std::vector<NoteSpan> pendingSpans_;
+    std::array<std::chrono::system_clock::time_point, 4> restSeenAt_{};
 };
 
 }  // namespace pellamo::e2e

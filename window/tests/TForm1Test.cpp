@@ -269,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyBindingTest,
                                            KeyCase{"ShiftLeftAnswers", Play, SDLK_LEFT, KMOD_LSHIFT, Judge},
                                            KeyCase{"AltUpAnswers", Play, SDLK_UP, KMOD_LALT, Judge},
                                            KeyCase{"EnterInRoundDoesNothing", Play, SDLK_RETURN, KMOD_NONE, Play},
+                                           KeyCase{"PageUpInRoundDoesNothing", Play, SDLK_PAGEUP, KMOD_NONE, Play},
+                                           KeyCase{"F1InRoundAnswersNothing", Play, SDLK_F1, KMOD_NONE, Play},
+                                           KeyCase{"F1OnTitleStartsNothing", Idle, SDLK_F1, KMOD_NONE, Idle},
                                            KeyCase{"EscapeDoesNothing", Play, SDLK_ESCAPE, KMOD_NONE, Play}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -341,6 +344,33 @@ TEST_F(TForm1Test, SpeedButtonsAtTheEndsDoNothing) {
     EXPECT_EQ(f.Label8.Caption(), "0");
     Release(LeftButton, f.Label7.Left + 6, f.Label7.Top + 6);
     EXPECT_EQ(IntervalsOf(f), TempoTable[0]);
+}
+
+// Page Up and Page Down are the triangles' presses and releases: the same
+// speed, record and tempo as a click, the glyph hollow again afterwards, and
+// nothing at the ends or while a round plays.
+TEST_F(TForm1Test, PageUpAndPageDownWorkTheSpeedTriangles) {
+    WriteFile("speed.bin", {8, 0, 0});
+    TForm1& f = Form();
+    Key(SDLK_PAGEUP);
+    EXPECT_EQ(f.Label8.Caption(), "9");
+    EXPECT_EQ(f.Label6.Caption(), "△");
+    EXPECT_EQ(ReadFile("speed.bin"), (Bytes{9, 0, 0}));
+    EXPECT_EQ(IntervalsOf(f), TempoTable[9]);
+    Key(SDLK_PAGEUP, KMOD_LSHIFT);
+    EXPECT_EQ(f.Label8.Caption(), "9") << "past the slowest";
+    Key(SDLK_PAGEDOWN);
+    Key(SDLK_PAGEDOWN);
+    EXPECT_EQ(f.Label8.Caption(), "7");
+    EXPECT_EQ(f.Label7.Caption(), "▽");
+    EXPECT_EQ(ReadFile("speed.bin"), (Bytes{7, 0, 0}));
+    EXPECT_EQ(IntervalsOf(f), TempoTable[7]);
+
+    Key(SDLK_RETURN);
+    Key(SDLK_PAGEDOWN);
+    ListenToTheEnd();
+    Key(SDLK_PAGEDOWN);
+    EXPECT_EQ(f.State.Speed, 7) << "the speed changed during a round";
 }
 
 TEST_F(TForm1Test, ANumberWithNoLabelOrTimerIsAFaultNotAnotherControl) {

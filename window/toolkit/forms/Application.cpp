@@ -151,7 +151,7 @@ void Application::ShowError(std::string_view message, Form* owner) {
     }
     bool shown = false;
     try {
-        ErrorBox box(*this, text, owner);
+        ErrorBox box(*this, text, owner, SpokenMessage ? SpokenMessage(text) : text);
         box.Present();
         shown = true;
         if (OnErrorBoxShown) {

@@ -50,6 +50,10 @@ public:
     // the close box of any other window) ends the box and the program. Where
     // no box can be made, stderr is all.
     void ShowError(std::string_view message, Form* owner = nullptr);
+    // The words a screen reader says for a message shown in the error box,
+    // where they differ from the message (characters a speech synthesizer
+    // cannot read); unset, the message itself.
+    std::function<std::string(std::string_view message)> SpokenMessage;
     // Called once the box is on screen, before it waits for the player.
     std::function<void(ErrorBox& box)> OnErrorBoxShown;
     // Called once a box that was shown is gone, closed or ended by a quit.

@@ -62,6 +62,7 @@ std::optional<access::NodeView> Button::Accessible() const {
     access::NodeView view;
     view.role = access::Role::PushButton;
     view.name = caption_;
+    view.description = AccessibleDescription();
     view.action = "click";
     return view;
 }

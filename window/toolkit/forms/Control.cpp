@@ -27,7 +27,11 @@ void Control::SetAccessible(access::Role role, std::string_view name) {
     AccessibleNameChanged();
 }
 
-std::optional<access::NodeView> Control::Accessible() const { return accessible_; }
+std::optional<access::NodeView> Control::Accessible() const {
+    std::optional<access::NodeView> view = accessible_;
+    if (view) view->description = accessibleDescription_;
+    return view;
+}
 
 bool Control::Click() {
     if (!OnMouseDown && !OnMouseUp) return false;

@@ -40,6 +40,10 @@ public:
     // any control may be given a role and a name (a picture that works as a
     // button). A control with neither is left out, as decoration.
     void SetAccessible(access::Role role, std::string_view name);
+    // Read after the name and role, e.g. the message an OK button answers.
+    // Given before the control is shown: a change is not reported.
+    void SetAccessibleDescription(std::string_view text) { accessibleDescription_.assign(text); }
+    const std::string& AccessibleDescription() const { return accessibleDescription_; }
     // Its role and name, or nothing; states and extents are the form's to add.
     virtual std::optional<access::NodeView> Accessible() const;
     // A screen reader's "click": a left press and release, as the mouse
@@ -64,6 +68,7 @@ private:
     bool visible_ = true;
     const access::NodeId accessibleId_ = access::NewNodeId();
     std::optional<access::NodeView> accessible_;
+    std::string accessibleDescription_;
 };
 
 }  // namespace pellamo::toolkit

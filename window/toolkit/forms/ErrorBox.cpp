@@ -66,10 +66,11 @@ ErrorBox::Layout ErrorBox::Measure(Application& app, std::string_view message, c
     }
 }
 
-ErrorBox::ErrorBox(Application& app, std::string_view message, const Form* owner)
+ErrorBox::ErrorBox(Application& app, std::string_view message, const Form* owner, std::string_view spoken)
     : ErrorBox(app, Measure(app, message, owner), owner) {
     // The message is a picture of its text; a screen reader reads the text.
-    Text.SetAccessible(access::Role::Label, message);
+    Text.SetAccessible(access::Role::Label, spoken);
+    Ok.SetAccessibleDescription(spoken);
     SetAccessibleFocus(Ok);
 }
 

@@ -23,8 +23,11 @@ public:
     static constexpr int MinimumWidth = 180, MaximumTextWidth = 400;
 
     // Builds the box hidden; throws std::runtime_error when it cannot (no
-    // font, no window).
-    ErrorBox(Application& app, std::string_view message, const Form* owner);
+    // font, no window). A screen reader reads `spoken`, the message in words
+    // it can say, both as the box's text and with its OK button: a screen
+    // reader that was busy with a click when the box came reads at least the
+    // button that has the focus.
+    ErrorBox(Application& app, std::string_view message, const Form* owner, std::string_view spoken);
 
     // Shows the box over its owner and gives it the keyboard.
     void Present();

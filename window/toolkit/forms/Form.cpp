@@ -166,9 +166,13 @@ void Form::SetCaption(std::string_view utf8) {
     AccessibleNameChanged(accessibleId_);
 }
 
-void Form::SetAccessibleStatus(std::string_view text) {
-    if (text == accessibleStatus_) return;
-    accessibleStatus_.assign(text);
+void Form::Announce(std::string_view text) {
+    std::string name(text);
+    // A screen reader keeps quiet about a name set to what it already was; a
+    // trailing space, which no synthesizer says, makes it a change.
+    if (!name.empty() && name == reportedName_) name += ' ';
+    if (name == announced_) return;
+    announced_ = std::move(name);
     AccessibleNameChanged(accessibleId_);
 }
 
@@ -178,9 +182,7 @@ void Form::SetAccessibleDescription(std::string_view text) {
     if (auto* listener = app_.Accessibility().Listener()) listener->DescriptionChanged(accessibleId_);
 }
 
-std::string Form::AccessibleName() const {
-    return accessibleStatus_.empty() ? caption_ : caption_ + ", " + accessibleStatus_;
-}
+std::string Form::AccessibleName() const { return announced_.empty() ? caption_ : announced_; }
 
 void Form::SetAccessibleFocus(Control& control) {
     if (accessibleFocus_ == &control) return;
@@ -312,6 +314,9 @@ void Form::Repaint() {
     }
     SDL_RenderPresent(renderer);
     needsRepaint_ = false;
+    // What is heard goes with what is seen: a handler that shows a frame
+    // before a blocking sound has its announcement spoken before it as well.
+    ReportNameChange();
     if (OnPresented) {
         OnPresented();
     }

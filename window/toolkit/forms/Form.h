@@ -69,7 +69,8 @@ public:
     // Does nothing once the program has been asked to end.
     void Show();
     bool Shown() const;
-    // Draw and present now, e.g. to show a lit pad before a blocking sound.
+    // Draw and present now, e.g. to show a lit pad before a blocking sound;
+    // a new name is told to a screen reader now too.
     void Repaint();
     // Ask the event loop to repaint once it has handled the current event.
     void Invalidate() { needsRepaint_ = true; }
@@ -87,11 +88,13 @@ public:
     Application& App() const { return app_; }
 
     // How a screen reader reads the window: a frame (an alert for a dialog)
-    // named by its caption and then its status, which a program sets to what
-    // the window says of itself now (a round's phase); a screen reader speaks
-    // the name whenever it changes while the window is active. The
-    // description is read with the name when the window becomes active.
-    void SetAccessibleStatus(std::string_view text);
+    // named by its caption, or by what the program last announced; a screen
+    // reader speaks the name whenever it changes while the window is active.
+    // The description is read with the name when the window becomes active.
+    // Announce makes the window's name `text` and has it spoken, even when it
+    // is the name already; it is told once the handler is done, or at once
+    // by Repaint. An empty text gives the caption back.
+    void Announce(std::string_view text);
     void SetAccessibleDescription(std::string_view text);
     std::string AccessibleName() const;
     // The control a screen reader treats as having the keyboard focus.
@@ -132,7 +135,7 @@ private:
     const access::NodeId accessibleId_ = access::NewNodeId();
     const FormKind kind_;
     std::string caption_;
-    std::string accessibleStatus_, accessibleDescription_;
+    std::string announced_, accessibleDescription_;
     Control* accessibleFocus_ = nullptr;
     bool nameChangePending_ = false;
     std::string reportedName_;

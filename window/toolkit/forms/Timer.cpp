@@ -18,6 +18,10 @@ void Timer::SetEnabled(bool enabled) {
     deadline_ = enabled ? Clock::now() + std::chrono::milliseconds(Interval > 0 ? Interval : 0) : Clock::time_point{};
 }
 
+void Timer::Postpone(std::chrono::milliseconds extra) {
+    if (enabled_) deadline_ += extra;
+}
+
 void Timer::Fire(Clock::time_point now) {
     const std::chrono::milliseconds interval(Interval);
     // Re-armed first, so the handler sees (and may cancel) the next deadline.

@@ -25,6 +25,9 @@ public:
     // Enabling a disabled timer starts a fresh interval from now; enabling an
     // enabled one leaves its deadline alone; disabling cancels it.
     void SetEnabled(bool enabled);
+    // Moves an enabled timer's next deadline `extra` later, once; the
+    // interval stays as it is. Does nothing to a disabled timer.
+    void Postpone(std::chrono::milliseconds extra);
 
     using Clock = std::chrono::steady_clock;
     // Re-arms, then calls OnTimer; for the loop, when the queue says it is due.

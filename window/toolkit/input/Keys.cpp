@@ -9,6 +9,12 @@ int VirtualKeyFromSdl(SDL_Keycode key) {
             return VkReturn;
         case SDLK_SPACE:
             return VkSpace;
+        case SDLK_PAGEUP:
+            return VkPrior;
+        case SDLK_PAGEDOWN:
+            return VkNext;
+        case SDLK_F1:
+            return VkF1;
         case SDLK_LEFT:
             return VkLeft;
         case SDLK_UP:

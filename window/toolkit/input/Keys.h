@@ -11,10 +11,12 @@ namespace pellamo::toolkit {
 constexpr int LeftButton = 1;
 static_assert(LeftButton == SDL_BUTTON_LEFT);
 
-constexpr int VkReturn = 13, VkSpace = 32, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40;
+constexpr int VkReturn = 13, VkSpace = 32, VkPrior = 33, VkNext = 34, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40,
+              VkF1 = 112;
 
-// Return and keypad Enter -> 13, Space -> 32, arrows -> 37..40, anything else
-// -> 0. Modifiers are deliberately ignored so Shift+Up still counts as Up.
+// Return and keypad Enter -> 13, Space -> 32, Page Up and Page Down -> 33 and
+// 34, arrows -> 37..40, F1 -> 112, anything else -> 0. Modifiers are
+// deliberately ignored so Shift+Up still counts as Up.
 int VirtualKeyFromSdl(SDL_Keycode key);
 
 }  // namespace pellamo::toolkit

@@ -3,6 +3,7 @@
 // to a listening screen reader as the program changes them. With no listener
 // nothing is reported at all.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/toolkit/forms/Button.h"
@@ -118,30 +119,57 @@ TEST_F(AccessibleWindowsTest, TheClickActionPressesTheControlLikeTheMouse) {
     EXPECT_EQ(presses.size(), 1u);
 }
 
-// The window's name is its caption, then its status; a handler that sets
-// both is reported once, when it is done, and a name that comes back to the
-// last one reported is not reported again (a screen reader would repeat it).
-TEST_F(AccessibleWindowsTest, TheWindowsNameIsReportedOnceAfterEachChange) {
+// The window's name is its caption until something is announced; a handler
+// that changes it twice is reported once, when it is done, with the last; an
+// announcement equal to the name reported last is still a change a screen
+// reader speaks (it keeps quiet about a name set to what it was), and a
+// caption change under an announcement changes nothing it hears.
+TEST_F(AccessibleWindowsTest, AnnouncementsAreReportedOnceEachEvenWhenRepeated) {
     form.Show();
     Tree().SetListener(&listener);
+    const std::vector<std::string> once{Line("name", form.AccessibleId())};
+    const auto reported = [&] {
+        Tree().ReportChanges();
+        return std::exchange(listener.seen, {});
+    };
     form.SetCaption("Pellamo");
-    form.SetAccessibleStatus("LEVEL 0, LISTEN");
+    form.Announce("Level 0");
     EXPECT_TRUE(listener.seen.empty()) << "reported before the handler was done";
-    Tree().ReportChanges();
-    EXPECT_EQ(listener.seen, std::vector<std::string>{Line("name", form.AccessibleId())});
-    EXPECT_EQ(form.AccessibleName(), "Pellamo, LEVEL 0, LISTEN");
+    EXPECT_EQ(reported(), once);
+    EXPECT_EQ(form.AccessibleName(), "Level 0");
 
+    form.Announce("Your turn");
+    form.Announce("Level 0, lost");
+    EXPECT_EQ(reported(), once);
+    EXPECT_EQ(Tree().View(form.AccessibleId())->name, "Level 0, lost");
+
+    form.SetCaption("Lv.0 失敗");
+    EXPECT_TRUE(reported().empty()) << "the caption's change was heard over the announcement";
+
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        const std::string before = form.AccessibleName();
+        form.Announce("Level 0, lost");
+        EXPECT_EQ(reported(), once) << "repeat " << repeat;
+        EXPECT_NE(form.AccessibleName(), before) << "a screen reader would keep quiet";
+        EXPECT_EQ(form.AccessibleName().substr(0, 13), "Level 0, lost");
+    }
+
+    form.Announce("");
+    EXPECT_EQ(reported(), once);
+    EXPECT_EQ(form.AccessibleName(), "Lv.0 失敗");
+}
+
+// Repaint, which shows a frame before a blocking sound, tells the name too,
+// so that what is said does not wait for the sound.
+TEST_F(AccessibleWindowsTest, RepaintTellsTheNameAtOnce) {
+    form.Show();
+    Tree().SetListener(&listener);
+    form.Announce("Level 3, won");
+    form.Repaint();
+    EXPECT_EQ(listener.seen, std::vector<std::string>{Line("name", form.AccessibleId())});
     listener.seen.clear();
-    form.SetAccessibleStatus("LEVEL 0, PLAY");
-    form.SetAccessibleStatus("LEVEL 0, LISTEN");
     Tree().ReportChanges();
-    EXPECT_TRUE(listener.seen.empty()) << "the same name was reported again";
-
-    form.SetAccessibleStatus("");
-    form.SetCaption("Lv.0 成功");
-    Tree().ReportChanges();
-    EXPECT_EQ(listener.seen, std::vector<std::string>{Line("name", form.AccessibleId())});
-    EXPECT_EQ(Tree().View(form.AccessibleId())->name, "Lv.0 成功");
+    EXPECT_TRUE(listener.seen.empty()) << "told twice";
 }
 
 TEST_F(AccessibleWindowsTest, ControlChangesAreReportedAsTheyHappen) {

@@ -80,6 +80,25 @@ TEST_F(ErrorBoxTest, ShowsStopSignAndTextUnderTheApplicationTitleAndPrintsTheMes
     EXPECT_FALSE(app.Terminated());
 }
 
+// A screen reader reads the program's spoken form of the message, both as
+// the box's text and with the OK button; without one, the message itself.
+TEST_F(ErrorBoxTest, AScreenReaderReadsTheSpokenMessageWithTheText) {
+    std::string text, button;
+    const auto read = [&](ErrorBox& box) {
+        text = box.Text.Accessible()->name;
+        button = box.Ok.Accessible()->description;
+        PushKey(box, SDL_KEYDOWN, SDLK_ESCAPE);
+    };
+    Show(CannotCreate, nullptr, read, "Escape");
+    EXPECT_EQ(text, CannotCreate);
+    EXPECT_EQ(button, CannotCreate);
+    app.SpokenMessage = [](std::string_view message) { return "spoken: " + std::string(message); };
+    Show(CannotCreate, nullptr, read, "Escape");
+    EXPECT_EQ(text, "spoken: " + CannotCreate);
+    EXPECT_EQ(button, "spoken: " + CannotCreate);
+    EXPECT_EQ(printed, "Pellamo: " + CannotCreate + "\n") << "what is printed is the message as shown";
+}
+
 TEST_F(ErrorBoxTest, IsSizedToItsTextAndWrapsLongText) {
     TTF_Font* font = app.MessageFont();
     SDL_Surface* text = RenderMessageText(font, CannotCreate, INT_MAX);

@@ -12,12 +12,10 @@ struct KeyCase {
 };
 
 const KeyCase keyCases[] = {
-    {SDLK_RETURN, VkReturn}, {SDLK_KP_ENTER, VkReturn},
-    {SDLK_SPACE, VkSpace},   {SDLK_LEFT, VkLeft},
-    {SDLK_UP, VkUp},         {SDLK_RIGHT, VkRight},
-    {SDLK_DOWN, VkDown},     {SDLK_a, 0},
-    {SDLK_ESCAPE, 0},        {SDLK_KP_8, 0},
-    {SDLK_LSHIFT, 0},        {SDLK_TAB, 0},
+    {SDLK_RETURN, VkReturn}, {SDLK_KP_ENTER, VkReturn}, {SDLK_SPACE, VkSpace}, {SDLK_LEFT, VkLeft}, {SDLK_UP, VkUp},
+    {SDLK_RIGHT, VkRight},   {SDLK_DOWN, VkDown},       {SDLK_a, 0},           {SDLK_ESCAPE, 0},    {SDLK_KP_8, 0},
+    {SDLK_PAGEUP, VkPrior},  {SDLK_PAGEDOWN, VkNext},   {SDLK_F1, VkF1},       {SDLK_F2, 0},        {SDLK_LSHIFT, 0},
+    {SDLK_TAB, 0},
 };
 
 TEST(VirtualKeyFromSdl, MapsTheGamesKeysAndNothingElse) {
