@@ -54,6 +54,9 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
     try {
         FormCreate();
     } catch (const std::exception& e) {
+        // Described first: the box opens at once, and a screen reader reads
+        // the window behind it once it closes.
+        DescribeForScreenReaders();
         ReportError(e.what());
     }
 }

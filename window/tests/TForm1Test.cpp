@@ -10,6 +10,7 @@
 #include "game/Tempo.h"
 #include "sound/SoundFile.h"
 #include "sound/tools/WaveWriter.h"
+#include "window/ScreenReaderNames.h"
 #include "window/tests/FormFixture.h"
 #include "window/toolkit/input/Keys.h"
 
@@ -90,6 +91,10 @@ TEST_F(TForm1Test, RecordFileFailureLeavesTheDesignState) {
     EXPECT_EQ(IntervalsOf(f), DesignIntervals);
     EXPECT_EQ(InkIn(Screen(), f.Image2), 0) << "a pad is drawn before any picture was given to it";
     EXPECT_FALSE(std::filesystem::exists(folder / "speed.bin"));
+    // A screen reader still hears the values the game holds, not blanks.
+    const std::string description = f.AccessibleView().description;
+    EXPECT_EQ(description, RecordsPhrase(PlayersScreenReaderNames(), f.State.Best, f.State.Speed));
+    EXPECT_NE(description.find_first_of("0123456789"), std::string::npos) << description;
     // The game is still playable: a round starts and the first note lights a pad.
     Key(SDLK_RETURN);
     EXPECT_EQ(f.State.Phase, Listen);
