@@ -155,16 +155,19 @@ TEST_F(OrcaHearsTest, TheSpeedIsChangedAndTheStateHeardByKeys) {
     if (const std::string why = WhyNoOrca(); !why.empty()) GTEST_SKIP() << why;
     ASSERT_NO_FATAL_FAILURE(StartGameAndOrca(3));
     const auto speedRecord = [&] { return ReadBytes(folder_.Work() / records::SpeedFileName); };
-    X().PressKey(XK_Next);
-    EXPECT_TRUE(PollUntil([&] { return speedRecord() == Bytes{2, 0, 0}; }, LongWait)) << "Page Down did not go faster";
-    X().PressKey(XK_Prior);
-    X().PressKey(XK_Prior);
-    EXPECT_TRUE(PollUntil([&] { return speedRecord() == Bytes{4, 0, 0}; }, LongWait)) << "Page Up did not go slower";
-    for (int press = 0; press < 2; ++press) {
-        X().PressKey(XK_F1);
-        std::this_thread::sleep_for(500ms);
-    }
-    std::this_thread::sleep_for(500ms);
+    // A key at a time, as a player listening presses them: Orca 48 hears keys
+    // itself, and of a burst of name changes it speaks only the last.
+    const auto press = [&](unsigned long key) {
+        X().PressKey(key);
+        std::this_thread::sleep_for(800ms);
+    };
+    press(XK_Next);
+    EXPECT_EQ(speedRecord(), (Bytes{2, 0, 0})) << "Page Down did not go faster";
+    press(XK_Prior);
+    press(XK_Prior);
+    EXPECT_EQ(speedRecord(), (Bytes{4, 0, 0})) << "Page Up did not go slower";
+    press(XK_F1);
+    press(XK_F1);
     std::vector<std::string> said;
     for (const Utterance& utterance : SpokenIn(StopOrca())) said.push_back(utterance.text);
     const auto heard = [&](const std::string& text) { return std::count(said.begin(), said.end(), text); };

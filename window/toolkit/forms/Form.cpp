@@ -179,7 +179,7 @@ void Form::Announce(std::string_view text) {
 void Form::SetAccessibleDescription(std::string_view text) {
     if (text == accessibleDescription_) return;
     accessibleDescription_.assign(text);
-    if (auto* listener = app_.Accessibility().Listener()) listener->DescriptionChanged(accessibleId_);
+    descriptionChangePending_ = app_.Accessibility().Listener() != nullptr;
 }
 
 std::string Form::AccessibleName() const { return announced_.empty() ? caption_ : announced_; }
@@ -246,12 +246,25 @@ void Form::AccessibleNameChanged(access::NodeId node) {
     }
 }
 
+// A screen reader may speak a change of the active window's description too
+// (Orca 48 does), over what the window last announced. So a new description
+// is told just before the window's next name, which is spoken over it at
+// once, or while the window is not active; until then a screen reader that
+// asks reads it anyway.
 void Form::ReportNameChange() {
-    if (!std::exchange(nameChangePending_, false)) return;
     auto* listener = app_.Accessibility().Listener();
+    if (listener == nullptr) {
+        nameChangePending_ = descriptionChangePending_ = false;
+        return;
+    }
     std::string name = AccessibleName();
     // A screen reader speaks a name only when it differs from the last one.
-    if (listener == nullptr || name == reportedName_) return;
+    const bool nameChanged = std::exchange(nameChangePending_, false) && name != reportedName_;
+    if (descriptionChangePending_ && (nameChanged || !keyboardGained_)) {
+        descriptionChangePending_ = false;
+        listener->DescriptionChanged(accessibleId_);
+    }
+    if (!nameChanged) return;
     reportedName_ = std::move(name);
     listener->NameChanged(accessibleId_);
 }
@@ -277,6 +290,7 @@ void Form::AccessibleFocusChanged(bool gained) {
             listener->StateChanged(accessibleFocus_->AccessibleId(), access::State::Focused, true);
     } else {
         listener->WindowDeactivated(accessibleId_);
+        ReportNameChange();
     }
 }
 

@@ -128,7 +128,8 @@ private:
     void AccessibleNameChanged(access::NodeId node);
     void AccessibleShowingChanged(const Control& control);
     void AccessibleFocusChanged(bool gained);
-    // Reports the window's new name, if it changed since it was last reported.
+    // Reports the window's new name, if it changed since it was last
+    // reported, and its new description with it or while it is inactive.
     void ReportNameChange();
 
     Application& app_;
@@ -138,6 +139,7 @@ private:
     std::string announced_, accessibleDescription_;
     Control* accessibleFocus_ = nullptr;
     bool nameChangePending_ = false;
+    bool descriptionChangePending_ = false;
     std::string reportedName_;
     // Whether the desktop last gave this window the keyboard: some SDL versions
     // say so twice, and a screen reader told twice reads the window twice.

@@ -172,20 +172,65 @@ TEST_F(AccessibleWindowsTest, RepaintTellsTheNameAtOnce) {
     EXPECT_TRUE(listener.seen.empty()) << "told twice";
 }
 
+// A control's changes are reported as they happen; the window's description
+// once the handler is done, since this window is not the active one.
 TEST_F(AccessibleWindowsTest, ControlChangesAreReportedAsTheyHappen) {
     form.Show();
     Tree().SetListener(&listener);
     status.SetCaption("PLAY");
     start.SetVisible(false);
-    form.SetAccessibleDescription("Best Lv.3, Speed 5");
+    form.SetAccessibleDescription("Best level 3, speed 5");
     EXPECT_EQ(listener.seen, (std::vector<std::string>{
                                  Line("name", status.AccessibleId()),
                                  Line("state 30 off", start.AccessibleId()),
                                  Line("state 25 off", start.AccessibleId()),
-                                 Line("description", form.AccessibleId()),
                              }));
-    EXPECT_EQ(Tree().View(form.AccessibleId())->description, "Best Lv.3, Speed 5");
+    listener.seen.clear();
+    Tree().ReportChanges();
+    EXPECT_EQ(listener.seen, std::vector<std::string>{Line("description", form.AccessibleId())});
+    EXPECT_EQ(Tree().View(form.AccessibleId())->description, "Best level 3, speed 5");
     EXPECT_FALSE(Tree().View(start.AccessibleId())->states.Has(State::Showing));
+}
+
+// While the window is active a screen reader may speak its description as
+// it changes, over what the window announced: a new description is held
+// until the next announcement, told just before it (which is spoken over it
+// at once), or until the window is no longer active.
+TEST_F(AccessibleWindowsTest, AnActiveWindowsDescriptionWaitsForItsNextName) {
+    form.Show();
+    Tree().SetListener(&listener);
+    const auto focus = [&](Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(form.Window());
+        event.window.event = change;
+        SDL_PushEvent(&event);
+        HandleQueuedEvents(app, form);
+        listener.seen.clear();
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    form.SetAccessibleDescription("Best level 1, speed 3");
+    Tree().ReportChanges();
+    EXPECT_TRUE(listener.seen.empty()) << "told while the window was active, alone";
+
+    form.Announce("Level 2");
+    Tree().ReportChanges();
+    EXPECT_EQ(listener.seen,
+              (std::vector<std::string>{Line("description", form.AccessibleId()), Line("name", form.AccessibleId())}));
+
+    listener.seen.clear();
+    form.SetAccessibleDescription("Best level 2, speed 3");
+    Tree().ReportChanges();
+    EXPECT_TRUE(listener.seen.empty());
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.windowID = SDL_GetWindowID(form.Window());
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    HandleQueuedEvents(app, form);
+    EXPECT_EQ(listener.seen, (std::vector<std::string>{Line("state 1 off", form.AccessibleId()),
+                                                       Line("deactivated", form.AccessibleId()),
+                                                       Line("description", form.AccessibleId())}));
 }
 
 // Activation, as when the desktop gives the window the keyboard: the window
