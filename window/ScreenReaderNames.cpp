@@ -71,7 +71,7 @@ std::string LevelPhrase(const ScreenReaderNames& names, int level) { return Join
 
 std::chrono::milliseconds LevelPhraseHold(int level) {
     using std::chrono::milliseconds;
-    return level < 10 ? milliseconds(1300) : level < 100 ? milliseconds(1850) : milliseconds(2450);
+    return level < 10 ? milliseconds(1350) : level < 100 ? milliseconds(2000) : milliseconds(2600);
 }
 
 std::string ResultPhrase(const ScreenReaderNames& names, int level, bool won) {

@@ -45,8 +45,8 @@ const ScreenReaderNames& PlayersScreenReaderNames();
 std::string LevelPhrase(const ScreenReaderNames& names, int level);
 // While a screen reader is in use the tune waits this long for the level to
 // be said. espeak-ng, at the rate Orca asks for by default, takes longest
-// over numbers like 77 and 377 (1.7 s and 2.3 s in Japanese); Orca starts
-// within a tenth of a second of the change.
+// over numbers like 7, 77 and 177 (1.15 s, 1.72 s and 2.35 s in Japanese);
+// Orca starts within a tenth of a second of the change.
 std::chrono::milliseconds LevelPhraseHold(int level);
 // Said the moment an answer decides the round: "Level 3, won".
 std::string ResultPhrase(const ScreenReaderNames& names, int level, bool won);

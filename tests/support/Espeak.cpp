@@ -34,7 +34,8 @@ double SpokenSeconds(const std::string& voice, const std::string& text) {
     if (text.find('\'') != std::string::npos) return -1;
     const std::filesystem::path wav =
         std::filesystem::temp_directory_path() / ("pellamo-spoken-" + std::to_string(::getpid()) + ".wav");
-    Run("-v " + voice + " -w " + wav.string() + " " + Quoted(text));
+    Run("-s " + std::to_string(OrcaDefaultWordsPerMinute) + " -v " + voice + " -w " + wav.string() + " " +
+        Quoted(text));
     std::ifstream in(wav, std::ios::binary);
     unsigned char header[44] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);

@@ -85,8 +85,8 @@ TEST_P(SpokenPhrasesTest, TheLevelIsSaidBeforeTheTuneStarts) {
     // Orca began speaking within 60 ms of a change in every run measured.
     constexpr double OrcaStarts = 0.1;
     // The longest of each length, as measured over every level in both
-    // languages (7, 77, 377, 477), and each length's first and last.
-    for (int level : {0, 7, 9, 10, 77, 99, 100, 177, 377, 387, 477, 500}) {
+    // languages (7, 77, 87, 177, 377, 477), and each length's first and last.
+    for (int level : {0, 7, 9, 10, 77, 87, 99, 100, 177, 377, 387, 477, 500}) {
         const double hold = std::chrono::duration<double>(LevelPhraseHold(level)).count();
         const double seconds = SpokenSeconds(language.voice, LevelPhrase(names, level));
         EXPECT_GT(seconds, 0.2) << "espeak-ng said nothing for level " << level;
