@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iomanip>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -100,6 +101,8 @@ TEST_P(TuneHeardCleanTest, NoSpeechCoversANoteAndTheResultComesAtOnce) {
         gamePhrases.insert("Level " + std::to_string(round.level));
         gamePhrases.insert("Level " + std::to_string(round.level) + (round.won ? ", won" : ", lost"));
     }
+    // How near speech came to a note, for the test's output.
+    double closest = 1e9;
     for (std::size_t i = 0; i < spoken.size(); ++i) {
         const Utterance& said = spoken[i];
         if (said.at < firstStart) continue;
@@ -115,6 +118,7 @@ TEST_P(TuneHeardCleanTest, NoSpeechCoversANoteAndTheResultComesAtOnce) {
             for (std::size_t n = 0; n < round.notes.size(); ++n) {
                 const double noteMayStart = SecondsOfDay(round.notes[n].after);
                 const double noteEnds = SecondsOfDay(round.notes[n].litBy) + NoteSeconds;
+                closest = std::min(closest, std::max(noteMayStart - ends, said.at - noteEnds));
                 EXPECT_TRUE(ends <= noteMayStart || said.at >= noteEnds)
                     << "'" << said.text << "', said from " << Clock(said.at) << " to " << Clock(ends) << " (" << length
                     << " s), covers note " << n << " of level " << round.level << " (from " << Clock(noteMayStart)
@@ -123,6 +127,7 @@ TEST_P(TuneHeardCleanTest, NoSpeechCoversANoteAndTheResultComesAtOnce) {
         }
     }
 
+    std::cerr << "speech came within " << closest << " s of a note at the nearest\n";
     const auto saidAfter = [&](const std::string& text, double after) -> std::optional<double> {
         for (const Utterance& said : spoken)
             if (said.text == text && said.at >= after) return said.at;
@@ -139,6 +144,7 @@ TEST_P(TuneHeardCleanTest, NoSpeechCoversANoteAndTheResultComesAtOnce) {
         const double decided = SecondsOfDay(round.decidingAnswer);
         const auto resultSaid = saidAfter(result, decided);
         ASSERT_TRUE(resultSaid) << result << " was not said";
+        std::cerr << result << ": said " << *resultSaid - decided << " s after the deciding key\n";
         EXPECT_LE(*resultSaid - decided, 0.5)
             << result << " was said " << *resultSaid - decided << " s after the answer";
         after = *resultSaid;
