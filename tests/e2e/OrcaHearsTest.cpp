@@ -185,6 +185,9 @@ TEST_F(OrcaHearsTest, TheSpeedIsChangedAndTheStateHeardByKeys) {
 
 enum class BoxOpener { SpeedTriangle, WinningPad };
 
+const char* Name(BoxOpener opener) { return opener == BoxOpener::SpeedTriangle ? "SpeedTriangle" : "WinningPad"; }
+void PrintTo(BoxOpener opener, std::ostream* out) { *out << Name(opener); }
+
 class ErrorBoxHeardTest : public OrcaHearsTest, public ::testing::WithParamInterface<BoxOpener> {};
 
 // An error box opened by a mouse click is read with its message, in words,
@@ -196,7 +199,9 @@ TEST_P(ErrorBoxHeardTest, AnErrorBoxOpenedByTheMouseIsReadInFull) {
     ASSERT_NO_FATAL_FAILURE(StartGameAndOrca(0));
     const bool speed = GetParam() == BoxOpener::SpeedTriangle;
     const auto record = folder_.Work() / (speed ? records::SpeedFileName : records::BestFileName);
-    if (!speed) ASSERT_FALSE(ThePlayer().WinRound(Hand::Keys).empty()) << "level 0 was not won";
+    if (!speed) {
+        ASSERT_FALSE(ThePlayer().WinRound(Hand::Keys).empty()) << "level 0 was not won";
+    }
     std::filesystem::remove(record);
     std::filesystem::create_directory(record);
     if (speed) {
@@ -225,9 +230,7 @@ TEST_P(ErrorBoxHeardTest, AnErrorBoxOpenedByTheMouseIsReadInFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Openers, ErrorBoxHeardTest, ::testing::Values(BoxOpener::SpeedTriangle, BoxOpener::WinningPad),
-                         [](const auto& info) {
-                             return info.param == BoxOpener::SpeedTriangle ? "SpeedTriangle" : "WinningPad";
-                         });
+                         [](const auto& info) { return std::string(Name(info.param)); });
 
 }  // namespace
 }  // namespace pellamo::e2e
