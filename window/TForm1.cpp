@@ -175,7 +175,7 @@ void TForm1::FormKeyDown(int key) {
         return;
     }
     if (key == toolkit::VkF1) {
-        Tell(StatePhrase(spoken_, State.Level, State.Best, State.Speed));
+        Tell([&] { return StatePhrase(spoken_, State.Level, State.Best, State.Speed); });
         return;
     }
     if ((key == toolkit::VkPrior || key == toolkit::VkNext) && State.Phase == Idle) {
@@ -206,7 +206,7 @@ void TForm1::AnswerAndTell(int direction) {
     // judging timer may take most of a second to show it.
     if (const int outcome = AnswerOutcome(State, direction);
         outcome == AnswerWinsRound || outcome == AnswerLosesRound) {
-        Tell(ResultPhrase(spoken_, State.Level, outcome == AnswerWinsRound));
+        Tell([&] { return ResultPhrase(spoken_, State.Level, outcome == AnswerWinsRound); });
     }
     Answer(State, *this, direction);
 }
@@ -237,7 +237,7 @@ void TForm1::Label6MouseDown(int button) {
     if (button != toolkit::LeftButton) return;
     const int before = State.Speed;
     pellamo::Label6MouseDown(State, *this);
-    Tell(SpeedPhrase(spoken_, State.Speed, State.Speed - before));
+    Tell([&] { return SpeedPhrase(spoken_, State.Speed, State.Speed - before); });
 }
 
 void TForm1::Label6MouseUp(int button) {
@@ -248,7 +248,7 @@ void TForm1::Label7MouseDown(int button) {
     if (button != toolkit::LeftButton) return;
     const int before = State.Speed;
     pellamo::Label7MouseDown(State, *this);
-    Tell(SpeedPhrase(spoken_, State.Speed, State.Speed - before));
+    Tell([&] { return SpeedPhrase(spoken_, State.Speed, State.Speed - before); });
 }
 
 void TForm1::Label7MouseUp(int button) {
@@ -271,7 +271,6 @@ void TForm1::ShowRoundScreen() {
     Label2.SetVisible(true);
     Label3.SetVisible(true);
     for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(false);
-    DescribeForScreenReaders();
     // The audio device stays open only while a round needs it: an open
     // device wakes the process every period, even in silence.
     closeSoundAfterFrame_ = false;
@@ -285,7 +284,6 @@ void TForm1::ShowTitleScreen() {
     Label2.SetVisible(false);
     Label3.SetVisible(false);
     for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(true);
-    DescribeForScreenReaders();
     closeSoundAfterFrame_ = true;
     App().LetScreenSaverRun();
 }
@@ -294,16 +292,15 @@ void TForm1::SetCaption(std::string_view text) { toolkit::Form::SetCaption(text)
 
 void TForm1::SetLabel(int labelNumber, std::string_view text) {
     LabelNumbered(labelNumber).SetCaption(text);
-    DescribeForScreenReaders();
+    // The description holds what Label5 and Label8 show.
+    if (labelNumber == 5 || labelNumber == 8) DescribeForScreenReaders();
     // The status turns to LISTEN as a round starts, and to PLAY after its
     // last note: the level is said first, and the player's turn when it comes.
-    if (labelNumber == 3 && State.Phase == Listen) Tell(LevelPhrase(spoken_, State.Level));
-    if (labelNumber == 3 && State.Phase == Play) Tell(spoken_.yourTurn);
+    if (labelNumber == 3 && State.Phase == Listen) Tell([&] { return LevelPhrase(spoken_, State.Level); });
+    if (labelNumber == 3 && State.Phase == Play) Tell([&] { return std::string(spoken_.yourTurn); });
 }
 
 bool TForm1::ScreenReaderListens() { return application_.AccessService().Serving(); }
-
-void TForm1::Tell(std::string_view phrase) { Announce(ScreenReaderListens() ? phrase : std::string_view{}); }
 
 void TForm1::NameForScreenReaders() {
     using toolkit::access::Role;

@@ -75,9 +75,17 @@ private:
     // answer decides it.
     void AnswerAndTell(int direction);
     void PressSpeedKey(int key);
-    // Has a screen reader say the phrase, if one listens; otherwise the
-    // window's name stays its caption.
-    void Tell(std::string_view phrase);
+    // Has a screen reader say the phrase `makePhrase` makes, if one listens;
+    // otherwise the phrase is not even made, and the window's name stays
+    // its caption.
+    template <class MakePhrase>
+    void Tell(MakePhrase&& makePhrase) {
+        if (ScreenReaderListens()) {
+            Announce(makePhrase());
+        } else {
+            Announce({});
+        }
+    }
     bool ScreenReaderListens();
     void PlaceControls();
     void LoadPictures();
