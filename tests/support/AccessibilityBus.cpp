@@ -78,6 +78,27 @@ AccessibilityBus::AccessibilityBus() : folder_("pellamo-a11y") {
     if (daemons.size() != 1) throw std::runtime_error("the accessibility bus's daemon was not found");
     a11yDaemon_ = daemons.front();
 
+    StartRegistry();
+}
+
+AccessibilityBus::~AccessibilityBus() {
+    // A stopped daemon cannot die of SIGTERM: let it run again first.
+    FreezeAccessibilityBus(false);
+    FreezeSessionBus(false);
+    FreezeRegistry(false);
+    registry_.reset();
+    // SIGTERM first: the launcher then stops the accessibility bus it spawned.
+    if (launcher_) {
+        launcher_->Signal(SIGTERM);
+        launcher_->WaitForExit(ShortWait);
+        if (a11yDaemon_ > 0) PollUntil([&] { return ::kill(a11yDaemon_, 0) != 0; }, ShortWait);
+        launcher_.reset();
+    }
+    if (a11yDaemon_ > 0) ::kill(a11yDaemon_, SIGKILL);
+    session_.reset();
+}
+
+void AccessibilityBus::StartRegistry() {
     GameLaunch registry;
     registry.binary = "/usr/libexec/at-spi2-registryd";
     registry.workingDirectory = folder_.Path();
@@ -94,20 +115,37 @@ AccessibilityBus::AccessibilityBus() : folder_("pellamo-a11y") {
     if (!serving) throw std::runtime_error("the accessibility registry did not come up");
 }
 
-AccessibilityBus::~AccessibilityBus() {
-    // A stopped daemon cannot die of SIGTERM: let it run again first.
-    FreezeAccessibilityBus(false);
-    FreezeSessionBus(false);
+void AccessibilityBus::RestartRegistry() {
+    FreezeRegistry(false);
+    registry_->Signal(SIGKILL);
+    registry_->WaitForExit(ShortWait);
     registry_.reset();
-    // SIGTERM first: the launcher then stops the accessibility bus it spawned.
-    if (launcher_) {
-        launcher_->Signal(SIGTERM);
-        launcher_->WaitForExit(ShortWait);
-        if (a11yDaemon_ > 0) PollUntil([&] { return ::kill(a11yDaemon_, 0) != 0; }, ShortWait);
-        launcher_.reset();
+    StartRegistry();
+}
+
+void AccessibilityBus::FreezeRegistry(bool frozen) {
+    if (registry_) ::kill(registry_->Pid(), frozen ? SIGSTOP : SIGCONT);
+}
+
+std::vector<std::string> AccessibilityBus::SessionNamesOf(pid_t pid) const {
+    const ToolRun list = Gdbus({"--session", "-d", "org.freedesktop.DBus", "-o", "/org/freedesktop/DBus", "-m",
+                                "org.freedesktop.DBus.ListNames"});
+    std::vector<std::string> names;
+    for (std::size_t at = list.output.find("':"); at != std::string::npos; at = list.output.find("':", at + 1)) {
+        const std::string name = list.output.substr(at + 1, list.output.find('\'', at + 1) - at - 1);
+        const ToolRun owner = Gdbus({"--session", "-d", "org.freedesktop.DBus", "-o", "/org/freedesktop/DBus", "-m",
+                                     "org.freedesktop.DBus.GetConnectionUnixProcessID", name});
+        if (owner.Succeeded() && owner.output.find("(uint32 " + std::to_string(pid) + ",)") != std::string::npos) {
+            names.push_back(name);
+        }
     }
-    if (a11yDaemon_ > 0) ::kill(a11yDaemon_, SIGKILL);
-    session_.reset();
+    return names;
+}
+
+ToolRun AccessibilityBus::EmitOnSession(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> emit{"emit", "--session"};
+    emit.insert(emit.end(), arguments.begin(), arguments.end());
+    return Run("/usr/bin/gdbus", emit, ShortWait);
 }
 
 std::map<std::string, std::string> AccessibilityBus::Environment() const {

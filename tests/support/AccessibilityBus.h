@@ -58,10 +58,21 @@ public:
     // Stops or continues a daemon, as a machine under load or a debugger would.
     void FreezeAccessibilityBus(bool frozen);
     void FreezeSessionBus(bool frozen);
+    void FreezeRegistry(bool frozen);
+    // Kills the registry, as a crash would, and starts a new one, as the
+    // accessibility bus does on the next call for it.
+    void RestartRegistry();
+
+    // The unique names process `pid` has on the session bus.
+    std::vector<std::string> SessionNamesOf(pid_t pid) const;
+    // `gdbus emit --session` with these arguments: a signal from a client of
+    // the test's, which is not the bus or the launcher.
+    ToolRun EmitOnSession(const std::vector<std::string>& arguments) const;
 
     const std::filesystem::path& Folder() const { return folder_.Path(); }
 
 private:
+    void StartRegistry();
     // One `gdbus call` with the arguments after "call".
     ToolRun Gdbus(std::vector<std::string> arguments) const;
 

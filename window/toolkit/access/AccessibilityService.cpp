@@ -27,6 +27,7 @@ void AccessibilityService::OnSwitch(bool on) {
 
 void AccessibilityService::AddPollFds(std::vector<pollfd>& fds, std::optional<Clock::time_point>& deadline) const {
     watches_.AddPollFds(fds, deadline);
+    if (const auto retry = bridge_.RetryDue(); retry && (!deadline || *retry < *deadline)) deadline = *retry;
     if (switch_.HasQueuedMessages() || bridge_.HasQueuedMessages()) deadline = Clock::now();
 }
 

@@ -56,6 +56,10 @@ void AccessibilitySwitch::ReadStatus() {
         DBusMessageIter args;
         if (dbus_message_get_type(&reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN && dbus_message_iter_init(&reply, &args) &&
             dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_ARRAY) {
+            // The bus names who answered: the launcher's own connection,
+            // the only one whose word on the status counts from now on.
+            const char* sender = dbus_message_get_sender(&reply);
+            launcherOwner_ = sender != nullptr ? sender : "";
             DBusMessageIter dictionary;
             dbus_message_iter_recurse(&args, &dictionary);
             TakeStatus(dictionary);
@@ -85,14 +89,21 @@ void AccessibilitySwitch::TakeStatus(DBusMessageIter& dictionary) {
     }
 }
 
+// Any client on the session bus may send a signal straight to the game's
+// connection, past the match rules; a signal counts only from its true
+// sender: the bus itself for a name's new owner (libdbus's own for the
+// connection's end), the launcher's connection for its status.
 DBusHandlerResult AccessibilitySwitch::Filter(DBusConnection*, DBusMessage* message, void* data) {
     auto* self = static_cast<AccessibilitySwitch*>(data);
-    if (dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected")) {
+    const char* sender = dbus_message_get_sender(message);
+    if (dbus_message_is_signal(message, DBUS_INTERFACE_LOCAL, "Disconnected") &&
+        dbus_message_has_path(message, DBUS_PATH_LOCAL) && sender == nullptr) {
         self->isEnabled_ = self->screenReaderEnabled_ = false;
         self->Report();
         self->Drop();
     } else if (dbus_message_is_signal(message, DBUS_INTERFACE_PROPERTIES, "PropertiesChanged") &&
-               dbus_message_has_path(message, LauncherPath)) {
+               dbus_message_has_path(message, LauncherPath) && sender != nullptr && !self->launcherOwner_.empty() &&
+               self->launcherOwner_ == sender) {
         DBusMessageIter args, changed;
         const char* interface = nullptr;
         if (!dbus_message_iter_init(message, &args) || dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_STRING) {
@@ -112,11 +123,13 @@ DBusHandlerResult AccessibilitySwitch::Filter(DBusConnection*, DBusMessage* mess
         } else {
             self->Report();
         }
-    } else if (dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged")) {
+    } else if (dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged") &&
+               dbus_message_has_sender(message, DBUS_SERVICE_DBUS)) {
         const char *name = nullptr, *previous = nullptr, *owner = nullptr;
         if (dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &previous,
                                   DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID) &&
             std::strcmp(name, LauncherName) == 0) {
+            self->launcherOwner_ = owner;
             if (owner[0] == '\0') {
                 // The launcher is gone, and its accessibility bus with it.
                 self->isEnabled_ = self->screenReaderEnabled_ = false;

@@ -47,6 +47,8 @@ private:
 
     std::function<void(bool)> changed_;
     std::unique_ptr<BusConnection> session_;
+    // The unique name of org.a11y.Bus's owner, once known; empty otherwise.
+    std::string launcherOwner_;
     bool dropRequested_ = false;
     bool isEnabled_ = false;
     bool screenReaderEnabled_ = false;

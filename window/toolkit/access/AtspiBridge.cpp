@@ -1,5 +1,7 @@
 #include "window/toolkit/access/AtspiBridge.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace pellamo::toolkit::access {
@@ -26,6 +28,20 @@ bool ReadRef(DBusMessage& reply, BusRef& ref) {
     return true;
 }
 
+// The application's root, as Embed and Unembed name it.
+MessagePtr SocketCall(const char* member, const std::string& uniqueName) {
+    MessagePtr call(dbus_message_new_method_call(RegistryName, RootPath, "org.a11y.atspi.Socket", member));
+    DBusMessageIter it, ref;
+    dbus_message_iter_init_append(call.get(), &it);
+    dbus_message_iter_open_container(&it, DBUS_TYPE_STRUCT, nullptr, &ref);
+    const char* bus = uniqueName.c_str();
+    const char* path = RootPath;
+    dbus_message_iter_append_basic(&ref, DBUS_TYPE_STRING, &bus);
+    dbus_message_iter_append_basic(&ref, DBUS_TYPE_OBJECT_PATH, &path);
+    dbus_message_iter_close_container(&it, &ref);
+    return call;
+}
+
 }  // namespace
 
 AtspiBridge::AtspiBridge(AccessibleTree& tree, ConnectionWatches& watches) : tree_(tree), watches_(watches) {}
@@ -50,29 +66,51 @@ void AtspiBridge::OnHello(bool ok) {
     static const DBusObjectPathVTable objects{nullptr, OnCall, nullptr, nullptr, nullptr, nullptr};
     dbus_connection_register_fallback(connection_->Raw(), AccessiblePathPrefix, &objects, this);
     dbus_connection_register_object_path(connection_->Raw(), CachePath, &objects, this);
+    watchingRegistry_ = dbus_connection_add_filter(connection_->Raw(), OnSignal, this, nullptr) != 0;
+    // With no error to fill in, this does not wait for the bus's answer.
+    dbus_bus_add_match(connection_->Raw(),
+                       "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+                       "member='NameOwnerChanged',arg0='org.a11y.atspi.Registry'",
+                       nullptr);
+    retryWait_ = RetryFirst;
     Embed();
 }
 
 void AtspiBridge::Embed() {
-    MessagePtr call(dbus_message_new_method_call(RegistryName, RootPath, "org.a11y.atspi.Socket", "Embed"));
-    DBusMessageIter it, ref;
-    dbus_message_iter_init_append(call.get(), &it);
-    dbus_message_iter_open_container(&it, DBUS_TYPE_STRUCT, nullptr, &ref);
-    const char* bus = application_.uniqueName.c_str();
-    const char* path = RootPath;
-    dbus_message_iter_append_basic(&ref, DBUS_TYPE_STRING, &bus);
-    dbus_message_iter_append_basic(&ref, DBUS_TYPE_OBJECT_PATH, &path);
-    dbus_message_iter_close_container(&it, &ref);
-    if (!connection_->Call(std::move(call), [this](DBusMessage& reply) { OnEmbedded(reply); })) Stop();
+    if (embedding_) return;
+    retryAt_.reset();
+    // The registry lists an application once per Embed: one it stalled on
+    // may still be taken, so it is undone first. The registry takes both
+    // in order; an Unembed of nothing does nothing.
+    if (askedBefore_) {
+        MessagePtr undo = SocketCall("Unembed", application_.uniqueName);
+        dbus_message_set_no_reply(undo.get(), TRUE);
+        connection_->Send(std::move(undo));
+    }
+    askedBefore_ = true;
+    embedding_ = connection_->Call(SocketCall("Embed", application_.uniqueName),
+                                   [this](DBusMessage& reply) { OnEmbedded(reply); });
+    if (!embedding_) Stop();
+}
+
+// The registry restarted, or came up for the first time: it knows nobody.
+void AtspiBridge::EmbedAgain() {
+    embedded_ = false;
+    retryWait_ = RetryFirst;
+    Embed();
 }
 
 void AtspiBridge::OnEmbedded(DBusMessage& reply) {
+    embedding_ = false;
     BusRef desktop;
     if (!ReadRef(reply, desktop)) {
-        // Without the registry nobody finds the game; try again later.
-        Stop();
+        // Without the registry nobody finds the game: a stalled one may
+        // answer later, a missing one may be started.
+        retryAt_ = std::chrono::steady_clock::now() + retryWait_;
+        retryWait_ = std::min(retryWait_ * 2, RetryMost);
         return;
     }
+    retryWait_ = RetryFirst;
     application_.desktop = desktop;
     embedded_ = true;
     knownChildren_.clear();
@@ -113,11 +151,36 @@ DBusHandlerResult AtspiBridge::OnCall(DBusConnection*, DBusMessage* message, voi
     return DBUS_HANDLER_RESULT_HANDLED;
 }
 
+DBusHandlerResult AtspiBridge::OnSignal(DBusConnection*, DBusMessage* message, void* data) {
+    auto* self = static_cast<AtspiBridge*>(data);
+    // Only the bus itself says who owns a name; anyone may send the signal.
+    if (!dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged") ||
+        !dbus_message_has_sender(message, DBUS_SERVICE_DBUS)) {
+        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    }
+    const char *name = nullptr, *previous = nullptr, *owner = nullptr;
+    if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &previous, DBUS_TYPE_STRING,
+                               &owner, DBUS_TYPE_INVALID) ||
+        std::strcmp(name, RegistryName) != 0) {
+        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    }
+    if (owner[0] != '\0') {
+        self->EmbedAgain();
+    } else {
+        // Gone, and with it the list it kept; its successor is told of the
+        // game as it comes.
+        self->embedded_ = false;
+        self->retryAt_.reset();
+    }
+    return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+}
+
 void AtspiBridge::Dispatch() {
     if (connection_ && !closeRequested_) {
         connection_->DispatchQueued();
         if (!connection_->Connected()) closeRequested_ = true;
     }
+    if (connection_ && !closeRequested_ && retryAt_ && std::chrono::steady_clock::now() >= *retryAt_) Embed();
     // Actions run here, after their replies went out and outside libdbus's
     // dispatch, since what they set off may change the tree or stop the bridge.
     auto actions = std::exchange(pendingActions_, {});
@@ -137,8 +200,13 @@ void AtspiBridge::Stop() {
 }
 
 void AtspiBridge::Close() {
+    if (connection_ && watchingRegistry_) dbus_connection_remove_filter(connection_->Raw(), OnSignal, this);
+    watchingRegistry_ = false;
     connection_.reset();
     embedded_ = false;
+    embedding_ = false;
+    askedBefore_ = false;
+    retryAt_.reset();
     closeRequested_ = false;
     pendingActions_.clear();
 }

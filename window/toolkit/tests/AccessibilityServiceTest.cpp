@@ -37,6 +37,7 @@ using testsupport::Clock;
 using testsupport::LongWait;
 using testsupport::PollUntil;
 using testsupport::ShortWait;
+using testsupport::ToolRun;
 
 // The service and its tree live on this thread alone; the test hands it work
 // through an eventfd, which is the only thing besides the service in its poll.
@@ -257,6 +258,92 @@ TEST(AccessibilityService, ComesUpAgainAfterAFailedHello) {
     desktop.SetEnabled(false);
     desktop.SetEnabled(true);
     EXPECT_TRUE(PollUntil([&] { return service.Serving(); }, LongWait));
+}
+
+}  // namespace
+}  // namespace pellamo::toolkit::access
+
+namespace pellamo::toolkit::access {
+namespace {
+
+bool ServesFor(ServiceThread& service, AccessibilityBus& desktop) {
+    return service.Serving() && Contains(desktop.AccessibilityBusPeers(), ::getpid());
+}
+
+// Another client on the session bus sends signals straight to the game's
+// connection, saying the launcher is gone or accessibility is off; only the
+// bus and the launcher may say so.
+TEST(AccessibilityService, ForgedSwitchSignalsFromAnotherClientAreNotBelieved) {
+    AccessibilityBus desktop;
+    ServiceThread service(desktop.SessionAddress());
+    desktop.SetEnabled(true);
+    ASSERT_TRUE(PollUntil([&] { return service.Serving(); }, LongWait));
+    const std::vector<std::string> names = desktop.SessionNamesOf(::getpid());
+    ASSERT_EQ(names.size(), 1u) << "the service's own connection to the session bus";
+
+    struct Forgery {
+        const char* what;
+        std::vector<std::string> arguments;
+    };
+    const Forgery forgeries[] = {
+        {"the launcher gone",
+         {"--dest", names[0], "-o", "/org/freedesktop/DBus", "-s", "org.freedesktop.DBus.NameOwnerChanged",
+          "org.a11y.Bus", ":1.1", ""}},
+        {"accessibility off",
+         {"--dest", names[0], "-o", "/org/a11y/bus", "-s", "org.freedesktop.DBus.Properties.PropertiesChanged",
+          "org.a11y.Status", "{'IsEnabled': <false>, 'ScreenReaderEnabled': <false>}", "@as []"}},
+    };
+    for (const Forgery& forgery : forgeries) {
+        SCOPED_TRACE(forgery.what);
+        const ToolRun sent = desktop.EmitOnSession(forgery.arguments);
+        ASSERT_TRUE(sent.Succeeded()) << sent.output;
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(ServesFor(service, desktop)) << "the game left the accessibility bus on a forged signal";
+    }
+    // The launcher's own word still counts.
+    desktop.SetEnabled(false);
+    EXPECT_TRUE(PollUntil([&] { return !service.Serving(); }, LongWait));
+}
+
+// The registry crashes and is started again, or stalls past the Embed's
+// deadline as accessibility is switched on: the game is listed in the
+// registry's desktop again once the registry answers, and listed once.
+TEST(AccessibilityService, IsListedAgainWhenTheRegistryComesBack) {
+    struct Case {
+        const char* what;
+        bool stallWhileSwitchingOn;
+    };
+    const Case cases[] = {{"killed and started again", false}, {"stalled for 3 s as it is switched on", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AccessibilityBus desktop;
+        ServiceThread service(desktop.SessionAddress());
+        if (c.stallWhileSwitchingOn) {
+            desktop.FreezeRegistry(true);
+            desktop.SetEnabled(true);
+            // Past the Embed's deadline, and past the first retry's.
+            std::this_thread::sleep_for(CallDeadline + 1s);
+            desktop.FreezeRegistry(false);
+        } else {
+            desktop.SetEnabled(true);
+            ASSERT_TRUE(PollUntil([&] { return service.Serving(); }, LongWait));
+            desktop.RestartRegistry();
+        }
+        const auto listed = [&] {
+            const ToolRun apps = desktop.Client({"apps"}, LongWait);
+            std::size_t count = 0;
+            for (std::size_t at = apps.output.find("APP pellamo-test"); at != std::string::npos;
+                 at = apps.output.find("APP pellamo-test", at + 1)) {
+                ++count;
+            }
+            return count;
+        };
+        EXPECT_TRUE(PollUntil([&] { return listed() > 0; }, LongWait, 200ms)) << "not listed again";
+        EXPECT_TRUE(service.Serving());
+        // Any retry still on its way has had its time: one entry, not two.
+        std::this_thread::sleep_for(AtspiBridge::RetryFirst * 2);
+        EXPECT_EQ(listed(), 1u);
+    }
 }
 
 }  // namespace
