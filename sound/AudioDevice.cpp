@@ -1,6 +1,7 @@
 #include "sound/AudioDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -17,21 +18,40 @@ namespace pellamo::sound {
 
 namespace {
 
-// What SDL's audio thread uses: the sound it copies out, and when it was
-// called, which tells the step of PipeWire's graph.
+// Buffers handed over since the last one that held sound, once that sound has
+// surely been played: the graph takes a buffer over a step and plays it in the
+// next, and SDL asks for the following one as it takes a buffer.
+constexpr int DrainedBuffers = 2;
+
+// What SDL's audio thread uses: the sound it copies out, when it was called,
+// which tells the step of PipeWire's graph, and whether the graph still holds
+// sound that closing the device would cut.
 struct Feed {
     PlaybackCursor cursor;
     CallbackCadence cadence;
+    std::atomic<int> quietBuffers{DrainedBuffers};
+
+    bool Drained() const { return quietBuffers.load() >= DrainedBuffers; }
 };
 
-// Long enough for the first callbacks to come at PipeWire's longest step. The
-// game does not wait for this: a sound waits for an open only within its grace.
-constexpr auto StepWatchLimit = std::chrono::milliseconds(400);
+// How often the device's thread looks at the callbacks' pace while the device
+// is open on PipeWire; a step that grew is seen within a step and this.
+constexpr auto StepWatchInterval = std::chrono::milliseconds(5);
 
 void SDLCALL Fill(void* feed, Uint8* stream, int bytes) {
     auto& fed = *static_cast<Feed*>(feed);
     fed.cadence.Note();
-    fed.cursor.Fill(stream, static_cast<std::size_t>(bytes));
+    if (fed.cursor.Fill(stream, static_cast<std::size_t>(bytes))) {
+        fed.quietBuffers.store(0, std::memory_order_relaxed);
+    } else if (!fed.Drained()) {
+        fed.quietBuffers.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// How long the graph may take to play what it was handed: DrainedBuffers of
+// the device's buffer and a little more, for a server that wakes late.
+std::chrono::milliseconds DrainLimit(int frames) {
+    return std::chrono::milliseconds(50 + 1000 * (DrainedBuffers + 1) * frames / MixerRate);
 }
 
 // Opens the default device with a buffer of frames and starts it; 0 when it
@@ -46,6 +66,8 @@ SDL_AudioDeviceID OpenStream(Feed& feed, int frames) {
     want.userdata = &feed;
     SDL_AudioSpec have{};
     feed.cadence.Restart();
+    // Nothing of an earlier device is left to play.
+    feed.quietBuffers.store(DrainedBuffers);
     // No allowed changes: SDL converts to the hardware, so the callback always
     // gets the format the sounds were converted to.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -81,22 +103,6 @@ void CloseDevice(SDL_AudioDeviceID id) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Waits, the lock released only for the waits, until the first callbacks tell
-// what buffer the graph's step needs; nothing when interrupted() comes first or
-// they do not tell within StepWatchLimit, or at all.
-template <typename Interrupted>
-std::optional<int> WatchStep(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
-                             const CallbackCadence& cadence, int frames, Interrupted interrupted) {
-    const auto deadline = AudioDevice::Clock::now() + StepWatchLimit;
-    for (;;) {
-        const std::vector<CallbackCadence::Clock::duration> intervals = cadence.Intervals();
-        if (const std::optional<int> needed = FramesForStep(intervals, frames)) return needed;
-        if (intervals.size() + 1 >= CallbackCadence::Kept) return std::nullopt;
-        const auto next = std::min(deadline, AudioDevice::Clock::now() + std::chrono::milliseconds(2));
-        if (changed.wait_until(lock, next, interrupted) || AudioDevice::Clock::now() >= deadline) return std::nullopt;
-    }
-}
-
 }  // namespace
 
 // Everything the device thread and SDL's audio thread use. The device thread
@@ -110,6 +116,13 @@ struct AudioDevice::Shared {
     // The buffer SDL's PipeWire driver gets: the least one, or the one the
     // graph's step needed at an earlier open. Only the device thread uses it.
     int pipeWireFrames = PipeWireChunkFrames;
+    // The device open now, on SDL's PipeWire driver or not.
+    bool onPipeWire = false;
+    StepWatch watch;
+    // A sound waits for these (within its grace): the step not yet told since
+    // the open, or a buffer about to grow, would break it.
+    bool stepTold = true;
+    bool regrowing = false;
 
     Feed feed;
 };
@@ -122,21 +135,38 @@ void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
     bool failureReported = false;
     std::unique_lock lock(s.mutex);
     for (;;) {
-        s.changed.wait(lock, [&s] { return s.state.Next() != Step::Wait; });
+        const auto asked = [&s] { return s.state.Next() != Step::Wait; };
+        if (id != 0 && s.onPipeWire) {
+            if (!s.changed.wait_for(lock, StepWatchInterval, asked)) {
+                id = FollowStep(s, lock, id);
+                continue;
+            }
+        } else {
+            s.changed.wait(lock, asked);
+        }
         const Step step = s.state.Next();
         if (step == Step::End) break;
         if (step == Step::Close) {
             s.state.Closing();
             if (id != 0) {
+                AwaitDrain(s, lock);
                 lock.unlock();
                 CloseDevice(id);
                 lock.lock();
                 id = 0;
             }
+            s.onPipeWire = false;
             s.state.Closed();
         } else {
             s.state.Opening();
-            id = OpenFittingStep(s, lock);
+            lock.unlock();
+            const OpenedDevice opened = OpenDevice(s.feed, s.pipeWireFrames);
+            lock.lock();
+            id = opened.id;
+            s.onPipeWire = opened.pipeWire;
+            s.watch.Begin(opened.frames);
+            s.stepTold = !opened.pipeWire;
+            s.regrowing = false;
             s.state.Opened(id != 0);
             // Once is enough: the game tries again at every round.
             if (id == 0 && !failureReported) {
@@ -151,25 +181,52 @@ void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
 }
 
 // Called and returning with the lock held; SDL is called without it. The
-// sound waits meanwhile (within its grace): a note played into a buffer
-// shorter than the step would come out in pieces.
-Uint32 AudioDevice::OpenFittingStep(Shared& s, std::unique_lock<std::mutex>& lock) {
+// buffer grows only between sounds, once the last one has been played: a
+// closed device drops what it still holds. A sound that starts meanwhile
+// waits for the new device (within its grace) and is then played whole.
+SDL_AudioDeviceID AudioDevice::FollowStep(Shared& s, std::unique_lock<std::mutex>& lock, SDL_AudioDeviceID id) {
+    if (const std::optional<int> needed = s.watch.Outgrown(s.feed.cadence)) {
+        s.pipeWireFrames = std::max(s.pipeWireFrames, *needed);
+        s.regrowing = true;
+    }
+    const bool told = s.watch.Told() || s.regrowing;
+    if (told != s.stepTold) {
+        s.stepTold = told;
+        s.changed.notify_all();
+    }
+    if (!s.regrowing || !s.feed.Drained()) return id;
     lock.unlock();
-    OpenedDevice opened = OpenDevice(s.feed, s.pipeWireFrames);
-    lock.lock();
-    if (opened.id == 0 || !opened.pipeWire) return opened.id;
-    const std::optional<int> needed =
-        WatchStep(lock, s.changed, s.feed.cadence, opened.frames, [&s] { return s.state.OpenOverruled(); });
-    if (!needed || *needed <= opened.frames) return opened.id;
-    // Only this device's stream: the audio subsystem, and SDL's connection
-    // to PipeWire with it, stay up.
-    lock.unlock();
-    SDL_CloseAudioDevice(opened.id);
-    const SDL_AudioDeviceID reopened = OpenStream(s.feed, *needed);
+    // Once paused, SDL calls back no more, so no sound is taken out of the
+    // cursor that the closed device would then drop.
+    SDL_PauseAudioDevice(id, 1);
+    if (!s.feed.Drained()) {
+        SDL_PauseAudioDevice(id, 0);
+        lock.lock();
+        return id;
+    }
+    SDL_CloseAudioDevice(id);
+    const SDL_AudioDeviceID reopened = OpenStream(s.feed, s.pipeWireFrames);
     if (reopened == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     lock.lock();
-    s.pipeWireFrames = *needed;
+    s.watch.Begin(s.pipeWireFrames);
+    s.regrowing = false;
+    if (reopened == 0) {
+        s.onPipeWire = false;
+        s.state.Opened(false);
+    }
+    s.changed.notify_all();
     return reopened;
+}
+
+// Called and returning with the lock held. Waits, polling, for the graph to
+// play the last sound handed to it, since closing the device drops what the
+// graph still holds: at PipeWire's longest steps, the end of a round's last
+// note. No longer than the buffer takes, and not at all once the thread is to end.
+void AudioDevice::AwaitDrain(Shared& s, std::unique_lock<std::mutex>& lock) {
+    const auto deadline = Clock::now() + DrainLimit(s.onPipeWire ? s.pipeWireFrames : MixerChunkFrames);
+    while (!s.feed.Drained() && !s.state.EndAsked() && Clock::now() < deadline) {
+        s.changed.wait_for(lock, StepWatchInterval);
+    }
 }
 
 int SDLCALL AudioDevice::RunThread(void* share) {
@@ -200,10 +257,16 @@ void AudioDevice::RequestClose() {
 }
 
 bool AudioDevice::WaitForOpen(Clock::duration grace) {
+    const Clock::time_point called = Clock::now();
     std::unique_lock lock(shared_->mutex);
-    const DeviceState& state = shared_->state;
-    shared_->changed.wait_until(lock, shared_->openAskedAt + grace, [&state] { return state.Settled(); });
-    return state.Ready();
+    const Shared& s = *shared_;
+    shared_->changed.wait_until(lock, s.openAskedAt + grace, [&s] { return s.state.Settled(); });
+    if (!s.state.Ready()) return false;
+    // An open device whose buffer may not cover the step yet: the sound is
+    // held back a little rather than heard in pieces.
+    shared_->changed.wait_until(lock, called + grace,
+                                [&s] { return !s.state.Ready() || (s.stepTold && !s.regrowing); });
+    return s.state.Ready();
 }
 
 void AudioDevice::Start(const std::vector<std::int16_t>& samples) { shared_->feed.cursor.Start(samples); }

@@ -62,9 +62,12 @@ private:
     struct Shared;
     // The device thread's loop: does what is asked, one SDL call at a time.
     static void Serve(const std::shared_ptr<Shared>& shared);
-    // Opens the default device; on SDL's PipeWire driver, with a buffer that
-    // covers the graph's step (GraphStep.h). 0 when no device could be opened.
-    static Uint32 OpenFittingStep(Shared& s, std::unique_lock<std::mutex>& lock);
+    // On SDL's PipeWire driver, while the device is open: reopens it with a
+    // larger buffer once the graph's step has outgrown its own (GraphStep.h).
+    // The device open afterwards; 0 when it could not be opened again.
+    static Uint32 FollowStep(Shared& s, std::unique_lock<std::mutex>& lock, Uint32 id);
+    // Before a close: lets the graph play what it was handed.
+    static void AwaitDrain(Shared& s, std::unique_lock<std::mutex>& lock);
     static int SDLCALL RunThread(void* share);
 
     std::shared_ptr<Shared> shared_;

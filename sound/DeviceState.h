@@ -36,6 +36,8 @@ public:
     // An open under way is no longer what is asked, so any wait within it may stop.
     bool OpenOverruled() const { return asked_ != Asked::Open; }
     bool HasEnded() const { return device_ == Device::Ended; }
+    // The thread is to end: nothing is worth waiting for any more.
+    bool EndAsked() const { return asked_ == Asked::End; }
 
 private:
     // Reopen: a close was asked, then an open, before the device's thread

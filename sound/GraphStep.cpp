@@ -39,20 +39,42 @@ int FramesCovering(Seconds step) {
 void CallbackCadence::Restart() { count_.store(0); }
 
 void CallbackCadence::Note() {
-    const int noted = count_.load(std::memory_order_relaxed);
-    if (noted >= Kept) return;
-    times_[static_cast<std::size_t>(noted)].store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    const long noted = count_.load(std::memory_order_relaxed);
+    times_[static_cast<std::size_t>(noted % Kept)].store(Clock::now().time_since_epoch().count(),
+                                                         std::memory_order_relaxed);
     count_.store(noted + 1, std::memory_order_release);
 }
 
-std::vector<CallbackCadence::Clock::duration> CallbackCadence::Intervals() const {
-    const int noted = count_.load(std::memory_order_acquire);
-    std::vector<Clock::duration> intervals;
-    for (int i = 1; i < noted; ++i) {
-        const auto at = [this](int index) { return times_[static_cast<std::size_t>(index)].load(); };
-        intervals.emplace_back(at(i) - at(i - 1));
+std::vector<CallbackCadence::Clock::duration> CallbackCadence::IntervalsFrom(long first) const {
+    for (;;) {
+        const long noted = count_.load(std::memory_order_acquire);
+        const long oldest = std::max(first, noted - Kept);
+        std::vector<Clock::duration> intervals;
+        const auto at = [this](long index) { return times_[static_cast<std::size_t>(index % Kept)].load(); };
+        for (long i = oldest + 1; i < noted; ++i) intervals.emplace_back(at(i) - at(i - 1));
+        // A callback meanwhile may have written over the oldest time read.
+        if (count_.load(std::memory_order_acquire) - Kept <= oldest) return intervals;
     }
-    return intervals;
+}
+
+void StepWatch::Begin(int frames) {
+    frames_ = frames;
+    from_ = 0;
+    told_ = false;
+}
+
+std::optional<int> StepWatch::Outgrown(const CallbackCadence& cadence) {
+    const long noted = cadence.Count();
+    const std::vector<CallbackCadence::Clock::duration> intervals = cadence.IntervalsFrom(from_);
+    const std::optional<int> needed = FramesForStep(intervals, frames_);
+    // Each verdict is made from callbacks after the last one: an old interval
+    // must not speak for a step that changed since. Intervals that tell
+    // nothing together (a stall) are dropped the same way.
+    if (needed || intervals.size() + 1 >= CallbackCadence::Kept) from_ = std::max(from_, noted - 1);
+    if (!needed) return std::nullopt;
+    told_ = true;
+    if (*needed <= frames_) return std::nullopt;
+    return needed;
 }
 
 std::optional<int> FramesForStep(const std::vector<CallbackCadence::Clock::duration>& intervals, int bufferFrames) {

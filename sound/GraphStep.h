@@ -19,7 +19,7 @@
 
 namespace pellamo::sound {
 
-// When the first callbacks of a device came; written by SDL's audio thread,
+// When the latest callbacks of a device came; written by SDL's audio thread,
 // read by the device's thread. Never waits and never allocates on the audio
 // thread.
 class CallbackCadence {
@@ -30,15 +30,17 @@ public:
     void Restart();
     // One callback, now.
     void Note();
-    // The times between the callbacks noted so far, oldest first; at most
-    // Kept - 1 of them, since only the first few matter.
-    std::vector<Clock::duration> Intervals() const;
+    // How many callbacks were noted since Restart.
+    long Count() const { return count_.load(std::memory_order_acquire); }
+    // The times between the callbacks numbered from first on (0 is the first
+    // since Restart), oldest first; only the latest Kept callbacks are kept.
+    std::vector<Clock::duration> IntervalsFrom(long first) const;
 
     static constexpr int Kept = 4;
 
 private:
     std::array<std::atomic<Clock::rep>, Kept> times_{};
-    std::atomic<int> count_{0};
+    std::atomic<long> count_{0};
 };
 
 // The least buffer that SDL's PipeWire driver needs, in frames at the mixing
@@ -47,5 +49,25 @@ private:
 // buffer lasts; a larger one where callbacks came once per longer step;
 // nothing while the intervals so far do not tell.
 std::optional<int> FramesForStep(const std::vector<CallbackCadence::Clock::duration>& intervals, int bufferFrames);
+
+// Follows a device's callbacks for as long as it is open: a headset that
+// takes over mid-round makes the graph's step longer while notes play. A step
+// that shrinks again is not seen (the buffer then sets the pace), and only
+// adds delay, never a gap.
+class StepWatch {
+public:
+    // A device was opened with a buffer of frames, its cadence restarted.
+    void Begin(int frames);
+    // What the callbacks since the last verdict say: a larger buffer where the
+    // step has outgrown this one, nothing where it fits or they do not tell yet.
+    std::optional<int> Outgrown(const CallbackCadence& cadence);
+    // Whether the callbacks have told at all since Begin.
+    bool Told() const { return told_; }
+
+private:
+    int frames_ = 0;
+    long from_ = 0;
+    bool told_ = false;
+};
 
 }  // namespace pellamo::sound

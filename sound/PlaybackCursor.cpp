@@ -19,7 +19,7 @@ void PlaybackCursor::Stop() {
     finished_.store(true);
 }
 
-void PlaybackCursor::Fill(std::uint8_t* stream, std::size_t bytes) {
+bool PlaybackCursor::Fill(std::uint8_t* stream, std::size_t bytes) {
     const std::lock_guard lock(mutex_);
     std::size_t copied = 0;
     if (playing_ != nullptr) {
@@ -33,6 +33,7 @@ void PlaybackCursor::Fill(std::uint8_t* stream, std::size_t bytes) {
     }
     // Signed 16-bit silence is all zeros.
     std::memset(stream + copied, 0, bytes - copied);
+    return copied > 0;
 }
 
 }  // namespace pellamo::sound

@@ -22,8 +22,9 @@ public:
     void Stop();
     // True once the last sample has been copied out, or when nothing plays.
     bool Finished() const { return finished_.load(); }
-    // Copies the next bytes of the sound into stream, silence after its end.
-    void Fill(std::uint8_t* stream, std::size_t bytes);
+    // Copies the next bytes of the sound into stream, silence after its end;
+    // true when any of them were the sound's.
+    bool Fill(std::uint8_t* stream, std::size_t bytes);
 
 private:
     std::mutex mutex_;

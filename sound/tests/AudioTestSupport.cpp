@@ -9,6 +9,7 @@
 #include "sound/MixerFormat.h"
 #include "sound/tests/PadFileReads.h"
 #include "sound/tools/WaveWriter.h"
+#include "tests/support/WholeRuns.h"
 
 namespace pellamo::sound::testing {
 
@@ -22,6 +23,53 @@ std::vector<std::int16_t> SquareWave(const TestTone& tone) {
 
 void WriteToneFile(const std::string& fileName, const TestTone& tone) {
     ASSERT_TRUE(WriteBytes(fileName, EncodeMonoWave(SquareWave(tone), 44100)));
+}
+
+void WritePadTones(const TestTone (&tones)[4]) {
+    for (int direction = 0; direction < 4; ++direction) WriteToneFile(SoundFileName(direction), tones[direction]);
+}
+
+void UseServer(const testsupport::SoundServer& server, const char* driver) {
+    for (const auto& [name, value] : server.ClientEnvironment()) ::setenv(name.c_str(), value.c_str(), 1);
+    if (*driver == '\0') {
+        ::unsetenv("SDL_AUDIODRIVER");
+    } else {
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+}
+
+std::vector<Segment> LoudStretches(const std::vector<std::int16_t>& samples) {
+    constexpr int Loud = 2000;
+    constexpr std::size_t QuietToEnd = 16;
+    std::vector<Segment> stretches;
+    std::size_t quiet = QuietToEnd;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) < Loud) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= QuietToEnd) {
+            stretches.push_back({i, 0, 0});
+        } else if ((samples[i] > 0) != (samples[i - quiet - 1] > 0)) {
+            ++stretches.back().signChanges;
+        }
+        stretches.back().frames = i + 1 - stretches.back().startFrame;
+        quiet = 0;
+    }
+    return stretches;
+}
+
+void ExpectAWholeRun(int runs, const std::filesystem::path& folder,
+                     const std::function<std::string(const std::filesystem::path& recordingFile)>& run) {
+    int tried = 0;
+    const testsupport::WholeRunsResult result =
+        testsupport::RunUntilWhole(runs, [&] { return run(folder / ("monitor-" + std::to_string(++tried) + ".raw")); });
+    if (result.whole) return;
+    if (result.brokenOnACalmMachine) {
+        ADD_FAILURE() << runs << " runs in a row, sounds arrived broken or went missing:" << result.report;
+    } else {
+        GTEST_SKIP() << "no verdict: " << result.noVerdict << ":" << result.report;
+    }
 }
 
 namespace {

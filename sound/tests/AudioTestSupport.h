@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/SoundFile.h"
+#include "tests/support/SoundServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace pellamo::sound::testing {
@@ -25,6 +26,12 @@ struct TestTone {
 std::vector<std::int16_t> SquareWave(const TestTone& tone);
 // Writes the tone as a 44100 Hz mono WAV under fileName in the working folder.
 void WriteToneFile(const std::string& fileName, const TestTone& tone);
+// Writes each pad's file in the working folder with its own tone.
+void WritePadTones(const TestTone (&tones)[4]);
+
+// Points the sound room in this process at server, as the game finds it,
+// through SDL's driver of that name (empty: SDL's own choice).
+void UseServer(const testsupport::SoundServer& server, const char* driver);
 
 // The first pad's (Up's) file, which most cases write or break.
 inline const std::string FirstPadFile = SoundFileName(0);
@@ -46,6 +53,18 @@ struct Segment {
     // Frames between sign changes: half the period of the tone.
     double HalfPeriod() const { return signChanges == 0 ? 0.0 : double(frames) / double(signChanges + 1); }
 };
+
+// The sounds in a server's recording: stretches of loud samples, each ended
+// by a quiet run longer than any a resampled square wave has at its sign
+// changes. A gap inside a sound (an underrun: the audio thread came back too
+// late) splits it, and a sound cut short comes out short.
+std::vector<Segment> LoudStretches(const std::vector<std::int16_t>& samples);
+
+// Plays run up to `runs` times, each recorded into a file of its own in
+// folder, until one is heard whole (WholeRuns.h). Fails the test when a
+// broken run met a calm machine; skips it, saying why, when none did.
+void ExpectAWholeRun(int runs, const std::filesystem::path& folder,
+                     const std::function<std::string(const std::filesystem::path& recordingFile)>& run);
 
 // The whole of the tone, and nothing cut off: Play returned no earlier than
 // the sound's end, since closing the device right after Play stops all output.

@@ -2,6 +2,7 @@
 // first callbacks. The intervals are those measured with PipeWire 0.3.65, its
 // graph at 48 kHz (or 44.1 kHz) in steps forced with clock.force-quantum.
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,16 +54,42 @@ TEST(FramesForStep, CoversTheGraphsStepAndNoMore) {
     }
 }
 
-TEST(CallbackCadence, KeepsOnlyTheFirstCallbacksUntilRestarted) {
+TEST(CallbackCadence, KeepsTheLatestCallbacksUntilRestarted) {
     CallbackCadence cadence;
-    EXPECT_TRUE(cadence.Intervals().empty());
+    EXPECT_TRUE(cadence.IntervalsFrom(0).empty());
     for (int i = 0; i < 2 * CallbackCadence::Kept; ++i) cadence.Note();
-    const std::vector<Interval> intervals = cadence.Intervals();
+    EXPECT_EQ(cadence.Count(), 2 * CallbackCadence::Kept);
+    const std::vector<Interval> intervals = cadence.IntervalsFrom(0);
     EXPECT_EQ(intervals.size(), static_cast<std::size_t>(CallbackCadence::Kept - 1));
     for (const Interval interval : intervals) EXPECT_GE(interval.count(), 0);
+    EXPECT_EQ(cadence.IntervalsFrom(cadence.Count() - 2).size(), 1u);
+    EXPECT_TRUE(cadence.IntervalsFrom(cadence.Count() - 1).empty());
     cadence.Restart();
-    EXPECT_TRUE(cadence.Intervals().empty());
+    EXPECT_TRUE(cadence.IntervalsFrom(0).empty());
 }
 
+// Callbacks noted at the pace of a graph whose step grows from what the
+// buffer covers to four times that, as a headset taking over mid-round.
+TEST(StepWatch, SeesAStepThatGrowsWhileTheDeviceIsOpen) {
+    using namespace std::chrono_literals;
+    CallbackCadence cadence;
+    StepWatch watch;
+    watch.Begin(512);
+    EXPECT_FALSE(watch.Told());
+    const auto noteEvery = [&cadence](std::chrono::milliseconds interval, int callbacks) {
+        for (int i = 0; i < callbacks; ++i) {
+            std::this_thread::sleep_for(interval);
+            cadence.Note();
+        }
+    };
+    // Well inside the buffer's 11.6 ms, however late the sleeps wake.
+    noteEvery(4ms, 3);
+    EXPECT_EQ(watch.Outgrown(cadence), std::nullopt);
+    EXPECT_TRUE(watch.Told());
+    noteEvery(46ms, 2);
+    const std::optional<int> grown = watch.Outgrown(cadence);
+    ASSERT_TRUE(grown.has_value());
+    EXPECT_GE(*grown, 2048);
+}
 }  // namespace
 }  // namespace pellamo::sound::testing

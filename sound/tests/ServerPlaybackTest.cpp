@@ -17,7 +17,6 @@
 #include "sound/tests/PadFileReads.h"
 #include "tests/support/Polling.h"
 #include "tests/support/SoundServer.h"
-#include "tests/support/WholeRuns.h"
 
 namespace pellamo::sound::testing {
 namespace {
@@ -63,45 +62,14 @@ constexpr int SoundsInARow = 200;
 // One millisecond at the mixing rate.
 constexpr double LengthTolerance = 44.1;
 
-// The sounds in the recording: stretches of loud samples, each ended by a
-// quiet run longer than any a resampled square wave has at its sign changes. A
-// gap inside a sound (an underrun: the audio thread came back too late)
-// splits it, and a sound cut short comes out short.
-std::vector<Segment> LoudStretches(const std::vector<std::int16_t>& samples) {
-    constexpr int Loud = 2000;
-    constexpr std::size_t QuietToEnd = 16;
-    std::vector<Segment> stretches;
-    std::size_t quiet = QuietToEnd;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (std::abs(samples[i]) < Loud) {
-            ++quiet;
-            continue;
-        }
-        if (quiet >= QuietToEnd) {
-            stretches.push_back({i, 0, 0});
-        } else if ((samples[i] > 0) != (samples[i - quiet - 1] > 0)) {
-            ++stretches.back().signChanges;
-        }
-        stretches.back().frames = i + 1 - stretches.back().startFrame;
-        quiet = 0;
-    }
-    return stretches;
-}
-
 class ThroughServer : public ::testing::TestWithParam<ServerCase> {
 protected:
     void SetUp() override {
         server_ = std::make_unique<SoundServer>(GetParam().kind);
         if (GetParam().step != 0) server_->ForceStep(GetParam().step);
         // The sound room runs in this process: it finds the server as the game would.
-        for (const auto& [name, value] : server_->ClientEnvironment()) ::setenv(name.c_str(), value.c_str(), 1);
-        if (*GetParam().driver == '\0') {
-            ::unsetenv("SDL_AUDIODRIVER");
-        } else {
-            ::setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
-        }
-        for (int direction = 0; direction < 4; ++direction)
-            WriteToneFile(SoundFileName(direction), PadTones[direction]);
+        UseServer(*server_, GetParam().driver);
+        WritePadTones(PadTones);
     }
 
     testsupport::TempWorkingFolder folder_{"pellamo-sound-server"};
@@ -164,15 +132,8 @@ TEST_P(ThroughServer, TwoHundredSoundsArriveWholeWhileACoreIsBusy) {
     spin.workingDirectory = folder_.Path();
     const testsupport::GameProcess busyCore(spin);
 
-    int run = 0;
-    const testsupport::WholeRunsResult result = testsupport::RunUntilWhole(
-        Runs, [&] { return PlayInARow(*server_, folder_.Path() / ("monitor-" + std::to_string(++run) + ".raw")); });
-    if (result.whole) return;
-    if (result.brokenOnACalmMachine) {
-        ADD_FAILURE() << Runs << " runs in a row, sounds arrived broken or went missing:" << result.report;
-    } else {
-        GTEST_SKIP() << "no verdict: " << result.noVerdict << ":" << result.report;
-    }
+    ExpectAWholeRun(Runs, folder_.Path(),
+                    [&](const std::filesystem::path& file) { return PlayInARow(*server_, file); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ThroughServer, ::testing::ValuesIn(ServerCases), PrintServerCase);
