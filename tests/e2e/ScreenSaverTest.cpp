@@ -3,6 +3,9 @@
 // it comes on as it would without the game; during a round, while the game
 // waits for answers that may come from a gamepad the X server never sees, it
 // stays off; once the round is over it comes on again.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +97,57 @@ TEST_F(ScreenSaverTest, OnTheSessionBusTheGameNamesItselfAndLetsGoAfterEachRound
     std::string seen;
     for (const std::string& call : calls) seen += "\n  " + call;
     EXPECT_EQ(calls, expected) << "calls:" << seen;
+}
+
+bool Has(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+std::string Listed(const std::vector<std::string>& calls) {
+    std::string seen;
+    for (const std::string& call : calls) seen += "\n  " + call;
+    return seen;
+}
+
+// A busy desktop shell answers Inhibit seconds late. The round does not wait
+// for it: the tune plays before the answer. The hold the service grants after
+// the round ended is let go at once, and one held as the game quits is let go
+// on the way out: the session can lock again either way.
+TEST_F(ScreenSaverTest, ASlowServiceHoldsUpNoRoundAndEveryHoldItGrantsIsLetGo) {
+    constexpr auto AnswerDelay = 3s;
+    ScreenSaverService service(folder_.Root(), AnswerDelay);
+    StartGame({{"DBUS_SESSION_BUS_ADDRESS", service.BusAddress()}});
+    ASSERT_TRUE(WaitForGameWindow());
+
+    const auto asked = testsupport::Clock::now();
+    ThePlayer().StartWithKey(XK_Return);
+    const Playback tune = Watcher().ReadPlayback(LongWait);
+    ASSERT_TRUE(tune.finished && !tune.notes.empty()) << Describe(tune.notes);
+    const auto played = testsupport::Clock::now() - asked;
+    auto calls = service.Calls();
+    ASSERT_TRUE(Has(calls, "Inhibit 1 Pellamo | Playing a round")) << "calls:" << Listed(calls);
+    EXPECT_FALSE(Has(calls, "Answered 1")) << "the tune waited for the service: it played "
+                                           << std::chrono::duration_cast<std::chrono::milliseconds>(played).count()
+                                           << " ms after Return; calls:" << Listed(calls);
+    std::printf("[ INFO     ] Return -> tune played: %lld ms, the service answering after %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(played).count()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(AnswerDelay).count()));
+
+    // Lost at once: the service answers after the round is over.
+    ASSERT_TRUE(ThePlayer().Answer(tune.notes[0] == Direction::Up ? Direction::Down : Direction::Up, Hand::Keys));
+    ASSERT_TRUE(WaitForTitle("Lv.0 失敗")) << "title: " << Title();
+    EXPECT_TRUE(PollUntil([&] { return Has(service.Calls(), "UnInhibit 1"); }, AnswerDelay + LongWait))
+        << "the hold granted after the round was never let go; calls:" << Listed(service.Calls());
+
+    // Quitting in a round whose hold was granted.
+    ThePlayer().StartWithKey(XK_Return);
+    ASSERT_TRUE(PollUntil([&] { return Has(service.Calls(), "Answered 2"); }, AnswerDelay + LongWait))
+        << "calls:" << Listed(service.Calls());
+    X().RequestClose(GameWindow());
+    const auto status = game_->WaitForExit(LongWait);
+    ASSERT_TRUE(status.has_value()) << "the game did not quit";
+    EXPECT_TRUE(PollUntil([&] { return Has(service.Calls(), "UnInhibit 2"); }, ShortWait))
+        << "the hold was kept past the game's end; calls:" << Listed(service.Calls());
 }
 
 }  // namespace

@@ -7,13 +7,14 @@
 
 namespace pellamo::testsupport {
 
-ScreenSaverService::ScreenSaverService(const std::filesystem::path& folder) : log_(folder / "screensaver-calls.txt") {
+ScreenSaverService::ScreenSaverService(const std::filesystem::path& folder, std::chrono::milliseconds answerDelay)
+    : log_(folder / "screensaver-calls.txt") {
     const std::map<std::string, std::string> environment = {{"HOME", folder.string()},
                                                             {"XDG_RUNTIME_DIR", folder.string()}};
     bus_ = std::make_unique<PrivateSessionBus>(folder, environment);
     GameLaunch launch;
     launch.binary = PELLAMO_SCREENSAVER_STAND_IN;
-    launch.arguments = {log_.string()};
+    launch.arguments = {log_.string(), std::to_string(answerDelay.count())};
     launch.workingDirectory = folder;
     launch.environment = environment;
     launch.environment["DBUS_SESSION_BUS_ADDRESS"] = bus_->Address();

@@ -3,6 +3,7 @@
 // org.freedesktop.ScreenSaver, and every call it took, in order.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,11 +17,14 @@ namespace pellamo::testsupport {
 class ScreenSaverService {
 public:
     // Starts both in folder and waits until the service owns its name;
-    // throws std::runtime_error otherwise.
-    explicit ScreenSaverService(const std::filesystem::path& folder);
+    // throws std::runtime_error otherwise. With a delay, Inhibit is answered
+    // that late, as a busy desktop shell does.
+    explicit ScreenSaverService(const std::filesystem::path& folder,
+                                std::chrono::milliseconds answerDelay = std::chrono::milliseconds(0));
     std::string BusAddress() const { return bus_->Address(); }
     // "Inhibit <cookie> <application> | <reason>", "UnInhibit <cookie>", or
-    // the name of any other method called.
+    // the name of any other method called; with a delay also
+    // "Answered <cookie>" as the late answer went out.
     std::vector<std::string> Calls() const;
 
 private:

@@ -17,30 +17,28 @@
 #include "window/toolkit/access/AccessibleTree.h"
 #include "window/toolkit/access/AtspiBridge.h"
 #include "window/toolkit/access/ConnectionWatches.h"
+#include "window/toolkit/events/LoopSource.h"
 
 namespace pellamo::toolkit::access {
 
-class AccessibilityService {
+class AccessibilityService final : public LoopSource {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // Reads the session bus's address from the environment (never launching
     // a bus); with none, it stays off for good.
     explicit AccessibilityService(AccessibleTree& tree);
     AccessibilityService(AccessibleTree& tree, const std::optional<std::string>& sessionAddress);
     // Closes its connections without waiting for either bus.
-    ~AccessibilityService() = default;
+    ~AccessibilityService() override = default;
     AccessibilityService(const AccessibilityService&) = delete;
     AccessibilityService& operator=(const AccessibilityService&) = delete;
 
     // What the toolkit reports its changes to; they go nowhere while off.
     AccessibleEvents& Events() { return bridge_; }
 
-    // Appends the sockets to wait on and brings `deadline` forward to the
-    // earliest moment something is due (now, when messages are waiting).
-    void AddPollFds(std::vector<pollfd>& fds, std::optional<Clock::time_point>& deadline) const;
-    // After the poll: `fds` may hold anyone's entries, only ours are looked at.
-    void Dispatch(std::span<const pollfd> fds);
+    // Its sockets and deadlines (libdbus's, and a retry's), for the loop.
+    void AddPollFds(std::vector<pollfd>& fds, std::optional<Clock::time_point>& deadline) const override;
+    void Dispatch(std::span<const pollfd> fds) override;
+    bool Busy() const override { return Connecting(); }
 
     // A screen reader is in use and the tree is in the registry's desktop.
     bool Serving() const { return bridge_.Embedded(); }

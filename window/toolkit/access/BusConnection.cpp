@@ -37,13 +37,13 @@ BusConnection::~BusConnection() {
     dbus_connection_unref(connection_);
 }
 
-bool BusConnection::Call(MessagePtr call, ReplyHandler onReply) {
+bool BusConnection::Call(MessagePtr call, ReplyHandler onReply, std::chrono::milliseconds deadline) {
     if (!Connected() || dbus_connection_get_outgoing_size(connection_) > MaxQueuedBytes) {
         ++dropped_;
         return false;
     }
     DBusPendingCall* pending = nullptr;
-    if (!dbus_connection_send_with_reply(connection_, call.get(), &pending, static_cast<int>(CallDeadline.count())) ||
+    if (!dbus_connection_send_with_reply(connection_, call.get(), &pending, static_cast<int>(deadline.count())) ||
         pending == nullptr) {
         return false;
     }
@@ -71,6 +71,16 @@ void BusConnection::Hello(std::function<void(bool ok)> onDone) {
         onDone(ok);
     });
     if (!sent) onDone(false);
+}
+
+void BusConnection::FlushFor(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (Connected() && dbus_connection_has_messages_to_send(connection_)) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return;
+        // Reads too, but dispatches nothing: no handler runs here.
+        if (!dbus_connection_read_write(connection_, static_cast<int>(left))) return;
+    }
 }
 
 void BusConnection::DispatchQueued() {

@@ -22,6 +22,9 @@ using MessagePtr = std::unique_ptr<DBusMessage, MessageUnref>;
 
 // A bus that answers later than this is taken as stalled.
 inline constexpr std::chrono::milliseconds CallDeadline{2000};
+// For a call whose answer must never be lost, however late it comes: the bus
+// itself answers with an error should the callee go away meanwhile.
+inline constexpr std::chrono::milliseconds NoDeadline{DBUS_TIMEOUT_INFINITE};
 // Past this much unsent data new messages are dropped: a stalled bus must not
 // make the game grow.
 inline constexpr long MaxQueuedBytes = 1 << 20;
@@ -41,12 +44,16 @@ public:
     BusConnection(const BusConnection&) = delete;
     BusConnection& operator=(const BusConnection&) = delete;
 
-    // Sends `call` with CallDeadline; false when it could not even be queued.
-    bool Call(MessagePtr call, ReplyHandler onReply);
+    // Sends `call` with `deadline`; false when it could not even be queued.
+    bool Call(MessagePtr call, ReplyHandler onReply, std::chrono::milliseconds deadline = CallDeadline);
     // False when dropped because the queue is full or the connection is gone.
     bool Send(MessagePtr message);
     // The bus's Hello, asynchronously; `onDone` gets whether it succeeded.
     void Hello(std::function<void(bool ok)> onDone);
+
+    // Writes what is still queued, waiting at most `limit` for the socket:
+    // for a last message on the way out.
+    void FlushFor(std::chrono::milliseconds limit);
 
     // Hands the queued messages to the filters, objects and reply handlers.
     void DispatchQueued();

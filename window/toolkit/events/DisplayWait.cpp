@@ -10,7 +10,6 @@
 
 #include <X11/Xlib.h>
 
-#include "window/toolkit/access/AccessibilityService.h"
 #include "window/toolkit/desktop/X11Window.h"
 #include "window/toolkit/input/GameControllers.h"
 
@@ -23,26 +22,39 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t MaxWatchedPads = 8;
 
 // Without a connection of its own to watch (Wayland), SDL waits alone, and the
-// screen readers' connections are looked at between its waits: often while
-// one is served, seldom while only the switch is watched.
+// other sources' sockets are looked at between its waits: often while one is
+// busy, seldom while they only watch.
 constexpr int ServedSliceMs = 50;
 constexpr int WatchedSliceMs = 1000;
 
-// The screen readers' sockets that are ready now, without waiting.
-void ServeWithoutWaiting(access::AccessibilityService& access) {
-    std::vector<pollfd> fds;
-    std::optional<Clock::time_point> due;
-    access.AddPollFds(fds, due);
-    if (!fds.empty()) ::poll(fds.data(), static_cast<nfds_t>(fds.size()), 0);
-    access.Dispatch(fds);
+void AddSourceFds(std::span<LoopSource* const> sources, std::vector<pollfd>& fds,
+                  std::optional<Clock::time_point>& due) {
+    for (const LoopSource* source : sources) source->AddPollFds(fds, due);
 }
 
-int WaitBesideSdl(SDL_Event& event, int timeoutMs, access::AccessibilityService& access) {
+// Each source sees the whole list and picks out its own entries.
+void DispatchSources(std::span<LoopSource* const> sources, std::span<const pollfd> fds) {
+    for (LoopSource* source : sources) source->Dispatch(fds);
+}
+
+// The sources' sockets that are ready now, without waiting.
+void ServeWithoutWaiting(std::span<LoopSource* const> sources) {
+    std::vector<pollfd> fds;
+    std::optional<Clock::time_point> due;
+    AddSourceFds(sources, fds, due);
+    if (!fds.empty()) ::poll(fds.data(), static_cast<nfds_t>(fds.size()), 0);
+    DispatchSources(sources, fds);
+}
+
+int WaitBesideSdl(SDL_Event& event, int timeoutMs, std::span<LoopSource* const> sources) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto busy = [&] {
+        return std::any_of(sources.begin(), sources.end(), [](const LoopSource* s) { return s->Busy(); });
+    };
     for (;;) {
-        ServeWithoutWaiting(access);
+        ServeWithoutWaiting(sources);
         if (SDL_PollEvent(&event) == 1) return 1;
-        int slice = access.Connecting() ? ServedSliceMs : WatchedSliceMs;
+        int slice = busy() ? ServedSliceMs : WatchedSliceMs;
         if (timeoutMs >= 0) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return 0;
@@ -66,17 +78,17 @@ bool TakePadEvent(SDL_Event& event) {
 }  // namespace
 
 int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads,
-                  access::AccessibilityService* access) {
+                  std::span<LoopSource* const> sources) {
     Display* display = X11WindowOf(window).display;
     if (display == nullptr) {
-        return access != nullptr ? WaitBesideSdl(event, timeoutMs, *access) : SDL_WaitEventTimeout(&event, timeoutMs);
+        return !sources.empty() ? WaitBesideSdl(event, timeoutMs, sources) : SDL_WaitEventTimeout(&event, timeoutMs);
     }
     std::optional<Clock::time_point> deadline;
     if (timeoutMs >= 0) {
         deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     }
     // The X connection first, then as many pad nodes as there is room for,
-    // then the screen readers' sockets.
+    // then the other sources' sockets.
     std::vector<pollfd> watched;
     watched.reserve(1 + MaxWatchedPads + 4);
     bool connectionWoke = true;
@@ -111,9 +123,9 @@ int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameContr
             }
         }
         watched.resize(static_cast<std::size_t>(1 + padNodes));
-        if (access != nullptr) {
+        if (!sources.empty()) {
             std::optional<Clock::time_point> due;
-            access->AddPollFds(watched, due);
+            AddSourceFds(sources, watched, due);
             if (due) {
                 const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
                 const int dueMs = static_cast<int>(std::clamp<long long>(untilDue, 0, 60'000));
@@ -126,8 +138,8 @@ int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameContr
         if (ready > 0 && padNodes > 0) {
             pads->DrainNodes();
         }
-        // Its own deadlines come due only here, so it is called whatever woke the poll.
-        if (access != nullptr) access->Dispatch(watched);
+        // Their own deadlines come due only here, so they are called whatever woke the poll.
+        DispatchSources(sources, watched);
     }
 }
 

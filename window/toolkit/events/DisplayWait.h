@@ -6,22 +6,23 @@
 // handler ends the program with status 1 as SDL quits.
 #pragma once
 
+#include <span>
+
 #include <SDL.h>
+
+#include "window/toolkit/events/LoopSource.h"
 
 namespace pellamo::toolkit {
 
 class GameControllers;
-namespace access {
-class AccessibilityService;
-}
 
 // As SDL_WaitEventTimeout: 1 with an event, 0 when timeoutMs (-1: none) has
 // passed. On X11, window's connection is watched directly, and so are the
 // pads (when given: those whose input counts now), since nothing tells the
 // connection about them; elsewhere SDL waits, reading open pads itself. The
-// screen readers' connections (when given) are served meanwhile; what they
-// ask of the program arrives as SDL events.
+// other sources (the screen readers' and the desktop's bus connections) are
+// served meanwhile; what they ask of the program arrives as SDL events.
 int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads = nullptr,
-                  access::AccessibilityService* access = nullptr);
+                  std::span<LoopSource* const> sources = {});
 
 }  // namespace pellamo::toolkit

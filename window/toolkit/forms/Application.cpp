@@ -7,6 +7,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "window/toolkit/access/SessionBusAddress.h"
 #include "window/toolkit/desktop/DesktopScale.h"
 #include "window/toolkit/desktop/DisplayCheck.h"
 #include "window/toolkit/desktop/ScreenSaver.h"
@@ -56,12 +57,17 @@ Application::Application() {
     }
     // The game reads keys, not text; an input method must not swallow them.
     SDL_StopTextInput();
-    // After KeepDBusFromLaunchingABus: without a session bus it stays off.
-    accessService_ = std::make_unique<access::AccessibilityService>(accessibility_);
+    // After KeepDBusFromLaunchingABus: without a session bus both stay off.
+    const std::optional<std::string> sessionBus = access::SessionBusAddressHere();
+    accessService_ = std::make_unique<access::AccessibilityService>(accessibility_, sessionBus);
+    screenSaver_ = std::make_unique<ScreenSaver>(sessionBus);
+    loopSources_ = {accessService_.get(), screenSaver_.get()};
 }
 
 Application::~Application() {
     accessibility_.SetListener(nullptr);
+    loopSources_.clear();
+    screenSaver_.reset();
     accessService_.reset();
     labelFonts_.clear();
     messageFonts_.clear();
@@ -114,12 +120,12 @@ const DesktopScaleHints& Application::ScaleHints(SDL_Window* window) {
 
 void Application::HoldOffScreenSaver(const std::string& activity) {
     screenSaverActivity_ = activity;
-    toolkit::HoldOffScreenSaver(title_.c_str(), screenSaverActivity_.c_str());
+    screenSaver_->HoldOff(mainForm_ != nullptr ? mainForm_->Window() : nullptr, title_, screenSaverActivity_);
 }
 
 void Application::LetScreenSaverRun() {
     screenSaverActivity_.clear();
-    ReleaseScreenSaver(mainForm_ != nullptr ? mainForm_->Window() : nullptr);
+    screenSaver_->Release(mainForm_ != nullptr ? mainForm_->Window() : nullptr);
 }
 
 void Application::Run(Form& mainForm) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "window/toolkit/access/AccessibilityService.h"
 #include "window/toolkit/desktop/ScaleChoice.h"
+#include "window/toolkit/desktop/ScreenSaver.h"
 #include "window/toolkit/forms/AccessibleWindows.h"
 #include "window/toolkit/forms/EventLoop.h"
 
@@ -76,6 +78,9 @@ public:
     // that serves them to screen readers while one is in use.
     AccessibleWindows& Accessibility() { return accessibility_; }
     access::AccessibilityService& AccessService() { return *accessService_; }
+    // What the event loop serves besides the windows: the screen readers'
+    // and the screen saver service's bus connections.
+    std::span<LoopSource* const> LoopSources() const { return loopSources_; }
     // Runs a handler; an exception escaping it is shown in the error box.
     template <class Handler>
     void Guarded(Handler&& handler) {
@@ -106,6 +111,8 @@ private:
     Form* mainForm_ = nullptr;
     AccessibleWindows accessibility_{*this};
     std::unique_ptr<access::AccessibilityService> accessService_;
+    std::unique_ptr<ScreenSaver> screenSaver_;
+    std::vector<LoopSource*> loopSources_;
     // Empty while the screen saver may run.
     std::string screenSaverActivity_;
     EventLoop loop_{*this};
