@@ -66,7 +66,7 @@ void StepWatch::Begin(int frames) {
 std::optional<int> StepWatch::Outgrown(const CallbackCadence& cadence) {
     const long noted = cadence.Count();
     const std::vector<CallbackCadence::Clock::duration> intervals = cadence.IntervalsFrom(from_);
-    const std::optional<int> needed = FramesForStep(intervals, frames_);
+    const std::optional<int> needed = FramesForStep(intervals, frames_, !told_);
     // Each verdict is made from callbacks after the last one: an old interval
     // must not speak for a step that changed since. Intervals that tell
     // nothing together (a stall) are dropped the same way.
@@ -77,7 +77,8 @@ std::optional<int> StepWatch::Outgrown(const CallbackCadence& cadence) {
     return needed;
 }
 
-std::optional<int> FramesForStep(const std::vector<CallbackCadence::Clock::duration>& intervals, int bufferFrames) {
+std::optional<int> FramesForStep(const std::vector<CallbackCadence::Clock::duration>& intervals, int bufferFrames,
+                                 bool oneMayTell) {
     const Seconds buffer(double(bufferFrames) / MixerRate);
     std::optional<Seconds> lastLong;
     for (const auto interval : intervals) {
@@ -87,7 +88,7 @@ std::optional<int> FramesForStep(const std::vector<CallbackCadence::Clock::durat
             continue;
         }
         if (seconds <= StillInStep * buffer) return bufferFrames;
-        if (seconds >= SurelyLonger * buffer) return std::max(bufferFrames, FramesCovering(seconds));
+        if (oneMayTell && seconds >= SurelyLonger * buffer) return std::max(bufferFrames, FramesCovering(seconds));
         if (lastLong && std::max(seconds, *lastLong) <= Alike * std::min(seconds, *lastLong))
             return std::max(bufferFrames, FramesCovering(std::min(seconds, *lastLong)));
         lastLong = seconds;

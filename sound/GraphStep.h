@@ -44,11 +44,16 @@ private:
 };
 
 // The least buffer that SDL's PipeWire driver needs, in frames at the mixing
-// rate, judged from the times between its first callbacks with a buffer of
+// rate, judged from the times between its callbacks with a buffer of
 // bufferFrames: bufferFrames itself once a callback came about as soon as the
 // buffer lasts; a larger one where callbacks came once per longer step;
-// nothing while the intervals so far do not tell.
-std::optional<int> FramesForStep(const std::vector<CallbackCadence::Clock::duration>& intervals, int bufferFrames);
+// nothing while the intervals so far do not tell. Right after an open one
+// interval far longer than the buffer tells, so that a round's first sound
+// does not wait long; later it may be a machine that held the audio thread,
+// and two in a row must agree (oneMayTell false), since a buffer grown for
+// nothing adds its delay for the rest of the run.
+std::optional<int> FramesForStep(const std::vector<CallbackCadence::Clock::duration>& intervals, int bufferFrames,
+                                 bool oneMayTell);
 
 // Follows a device's callbacks for as long as it is open: a headset that
 // takes over mid-round makes the graph's step longer while notes play. A step

@@ -27,6 +27,7 @@ TEST(FramesForStep, CoversTheGraphsStepAndNoMore) {
         std::vector<Interval> intervals;
         int bufferFrames;
         std::optional<int> frames;
+        bool oneMayTell = true;  // false: the device has played a while
     } cases[] = {
         {"no interval yet", {}, 512, std::nullopt},
         {"the graph's own step of 512 at 48 kHz", Milliseconds({10.7}), 512, 512},
@@ -48,9 +49,12 @@ TEST(FramesForStep, CoversTheGraphsStepAndNoMore) {
         {"a buffer grown before, the step now 2048", Milliseconds({42.7, 42.6}), 1024, 2048},
         // PipeWire plays a buffer longer than the step over several steps.
         {"a buffer longer than the step", Milliseconds({42.7, 63.8}), 2048, 2048},
+        {"later, one long interval is a stall until a second agrees", Milliseconds({42.7}), 512, std::nullopt, false},
+        {"later, a stall, then the buffer's pace", Milliseconds({42.7, 11.2}), 512, 512, false},
+        {"later, a headset's step of 2048", Milliseconds({42.7, 42.6}), 512, 2048, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FramesForStep(c.intervals, c.bufferFrames), c.frames) << c.label;
+        EXPECT_EQ(FramesForStep(c.intervals, c.bufferFrames, c.oneMayTell), c.frames) << c.label;
     }
 }
 
