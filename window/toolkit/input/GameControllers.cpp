@@ -38,6 +38,13 @@ bool GameControllers::Open() {
     // The south face button is A wherever it sits on the pad, also on pads
     // that print another letter there (Nintendo's).
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    // Pads are read through the kernel's evdev drivers, whose nodes have news
+    // only when a pad changes; SDL's HIDAPI drivers read hidraw, where a
+    // PlayStation or Switch pad sends reports all the time. Every such pad
+    // has evdev nodes too, and a pair of Joy-Cons is then two pads (or
+    // joycond's one) with nodes rather than SDL's combined pad without one.
+    // At the normal priority, so that a player's SDL_JOYSTICK_HIDAPI wins.
+    SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     open_ = true;
     // SDL also announces the pads already there; opening them now lets the
@@ -71,20 +78,25 @@ void GameControllers::Close(SDL_JoystickID id) {
 }
 
 int GameControllers::WatchNodes(std::span<pollfd> fds, bool& readPeriodically) const {
-    int watched = 0;
+    std::size_t watched = 0;
     readPeriodically = false;
+    const PadNode::Clock::time_point now = PadNode::Clock::now();
     for (const Pad& pad : pads_) {
-        if (pad.node.Watchable() && static_cast<std::size_t>(watched) < fds.size()) {
-            fds[static_cast<std::size_t>(watched++)] = pollfd{pad.node.Descriptor(), POLLIN, 0};
-        } else {
-            readPeriodically = true;
+        if (!pad.node.Watchable() || pad.node.ReadsNow(now)) readPeriodically = true;
+        for (const int fd : pad.node.Descriptors()) {
+            if (watched < fds.size()) {
+                fds[watched++] = pollfd{fd, POLLIN, 0};
+            } else {
+                readPeriodically = true;
+            }
         }
     }
-    return watched;
+    return static_cast<int>(watched);
 }
 
 void GameControllers::DrainNodes() {
-    for (Pad& pad : pads_) pad.node.Drain();
+    const PadNode::Clock::time_point now = PadNode::Clock::now();
+    for (Pad& pad : pads_) pad.node.Drain(now);
 }
 
 // The one place that knows which SDL events are a pad's.

@@ -43,9 +43,10 @@ public:
     int Take(const SDL_Event& event);
 
     // For a wait that nothing else wakes for the pads (X11's): puts a pollfd
-    // for each open pad's device node into fds, as many as fit, and returns
-    // how many. A pad left out (no node, or no room) makes readPeriodically
-    // true: the wait must then read the pads every ReadIntervalMs.
+    // for each open pad's device nodes into fds, as many as fit, and returns
+    // how many. A pad left out (no node, or no room) or one that is read for
+    // a while after news (PadNode::ReadsNow) makes readPeriodically true: the
+    // wait must then read the pads every ReadIntervalMs.
     int WatchNodes(std::span<pollfd> fds, bool& readPeriodically) const;
     // Empties the nodes that woke the wait, so they wake it only for news.
     void DrainNodes();
@@ -57,7 +58,8 @@ public:
     // How often the loop looks for new pads at the least: SDL's own wait
     // looks for new devices only every 3 s.
     static constexpr int HotplugCheckMs = 1000;
-    // How often a pad without a node is read while the loop waits: a press
+    // How often a pad without a node (only SDL's virtual pads, which test
+    // tools make) is read while the loop waits: a press
     // is handled at most this much later than a key, and a press and release
     // far closer together than a finger makes are both seen.
     static constexpr int ReadIntervalMs = 1;

@@ -3,46 +3,81 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 #include <utility>
 
-namespace pellamo::toolkit {
+#include "window/toolkit/input/HidrawSiblings.h"
 
-PadNode::PadNode(const char* path) {
-    if (path != nullptr && *path != '\0') {
-        fd_ = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+namespace pellamo::toolkit {
+namespace {
+
+// Empties fd; false when it has failed (end of file or a failing device).
+// The bound keeps a flooding device from holding the loop: what is left
+// wakes it again at once.
+bool Empty(int fd, bool& hadNews) {
+    // A whole number of evdev events (24 bytes each); a hidraw read takes one
+    // report whatever the size.
+    alignas(8) char discard[24 * 64];
+    for (int reads = 0; reads < 16; ++reads) {
+        const ssize_t got = ::read(fd, discard, sizeof discard);
+        if (got > 0) {
+            hadNews = true;
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
+    return true;
 }
 
-PadNode::~PadNode() { Close(); }
+}  // namespace
 
-PadNode::PadNode(PadNode&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+PadNode::PadNode(const char* path) {
+    if (path == nullptr || *path == '\0') return;
+    const std::vector<std::string> siblings = EvdevSiblingsOf(path);
+    for (const std::string& sibling : siblings) Open(sibling.c_str());
+    staleQueue_ = Watchable();
+    // Without siblings the hidraw node itself still wakes the loop for a
+    // press, if for everything else too.
+    if (!Watchable()) Open(path);
+}
+
+PadNode::~PadNode() { CloseAll(); }
+
+PadNode::PadNode(PadNode&& other) noexcept
+    : fds_(std::exchange(other.fds_, {})), staleQueue_(other.staleQueue_), readUntil_(other.readUntil_) {}
 
 PadNode& PadNode::operator=(PadNode&& other) noexcept {
     if (this != &other) {
-        Close();
-        fd_ = std::exchange(other.fd_, -1);
+        CloseAll();
+        fds_ = std::exchange(other.fds_, {});
+        staleQueue_ = other.staleQueue_;
+        readUntil_ = other.readUntil_;
     }
     return *this;
 }
 
-void PadNode::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+void PadNode::Open(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) fds_.push_back(fd);
 }
 
-void PadNode::Drain() {
-    // A whole number of evdev events (24 bytes each); a hidraw read takes one
-    // report whatever the size. The bound keeps a flooding device from
-    // holding the loop: what is left wakes it again at once.
-    alignas(8) char discard[24 * 64];
-    for (int reads = 0; reads < 16 && fd_ >= 0; ++reads) {
-        const ssize_t got = ::read(fd_, discard, sizeof discard);
-        if (got > 0) continue;
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        Close();  // end of file or a failing device
-    }
+void PadNode::CloseAll() {
+    for (const int fd : fds_) ::close(fd);
+    fds_.clear();
+}
+
+void PadNode::Drain(Clock::time_point now) {
+    bool hadNews = false;
+    const auto failed = std::remove_if(fds_.begin(), fds_.end(), [&hadNews](int fd) {
+        if (Empty(fd, hadNews)) return false;
+        ::close(fd);
+        return true;
+    });
+    fds_.erase(failed, fds_.end());
+    if (hadNews && staleQueue_) readUntil_ = now + std::chrono::milliseconds(ReadAfterNewsMs);
 }
 
 }  // namespace pellamo::toolkit

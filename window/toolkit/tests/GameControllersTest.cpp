@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <vector>
 
 #include "window/toolkit/input/GameControllers.h"
@@ -35,6 +36,29 @@ TEST(PadButtonOfSdl, TheDpadSouthAndStartAreReportedAndNothingElse) {
         {SDL_CONTROLLER_BUTTON_MAX, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(PadButtonOfSdl(c.button), c.key) << c.button;
+}
+
+// A PlayStation or Switch pad read by SDL's HIDAPI drivers sends reports to
+// its hidraw node all the time, news or not, and SDL's combined Joy-Cons have
+// no node at all: the game has SDL read pads through the kernel's evdev
+// drivers instead, unless the player asks for HIDAPI in SDL's own variable.
+TEST(GameControllers, ReadsPadsThroughTheKernelsEvdevDriversUnlessThePlayerAsksForHidapi) {
+    const struct {
+        const char* playersChoice;  // SDL_JOYSTICK_HIDAPI, if set
+        bool hidapi;
+    } cases[] = {{nullptr, false}, {"1", true}, {"0", false}};
+    for (const auto& c : cases) {
+        if (c.playersChoice != nullptr) {
+            setenv("SDL_JOYSTICK_HIDAPI", c.playersChoice, 1);
+        } else {
+            unsetenv("SDL_JOYSTICK_HIDAPI");
+        }
+        GameControllers pads;
+        ASSERT_TRUE(pads.Open());
+        EXPECT_EQ(SDL_GetHintBoolean(SDL_HINT_JOYSTICK_HIDAPI, SDL_TRUE) == SDL_TRUE, c.hidapi)
+            << "SDL_JOYSTICK_HIDAPI=" << (c.playersChoice != nullptr ? c.playersChoice : "(unset)");
+    }
+    unsetenv("SDL_JOYSTICK_HIDAPI");
 }
 
 // A path of the stick, one axis move at a time, and the presses it must give.
