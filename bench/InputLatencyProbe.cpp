@@ -6,6 +6,7 @@
 // again) and ends. The game waits idle before each press, as it does while
 // the player thinks.
 //   bench_input_latency --game BIN --work DIR --runtime DIR --input key|pad --rounds N
+//     [--pad-node evdev|hidraw|none]   the pad's device node (PadNodeOption.h)
 // The game runs on SDL's disk audio driver, writing to DIR/audio.raw at
 // SDL_DISKAUDIODELAY=1: the next buffer after a sound starts is handed out
 // within about a millisecond, so the figure is the game's own part of the way
@@ -29,6 +30,7 @@
 #include "bench/Args.h"
 #include "bench/GameFrame.h"
 #include "bench/GameOptions.h"
+#include "bench/PadNodeOption.h"
 #include "tests/support/GameLayout.h"
 #include "tests/support/InjectedPad.h"
 #include "tests/support/XDriver.h"
@@ -95,8 +97,9 @@ int main(int argc, char** argv) {
     using namespace pellamo::bench;
     const std::string input = Option(argc, argv, "input", "key");
     const int rounds = static_cast<int>(NumberOption(argc, argv, "rounds", 12));
+    const auto padNode = PadNodeOption(argc, argv);
     if (Option(argc, argv, "game").empty() || Option(argc, argv, "runtime").empty() ||
-        (input != "key" && input != "pad")) {
+        (input != "key" && input != "pad") || !padNode) {
         std::fprintf(stderr, "usage: bench_input_latency --game BIN --work DIR --runtime DIR --input key|pad\n");
         return 2;
     }
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
         launch.environment["SDL_AUDIODRIVER"] = "disk";
         launch.environment["SDL_DISKAUDIOFILE"] = audioPath;
         launch.environment["SDL_DISKAUDIODELAY"] = "1";
-        InjectedPad pad(Option(argc, argv, "runtime"));
+        InjectedPad pad(Option(argc, argv, "runtime"), *padNode);
         if (input == "pad") {
             for (const auto& [name, value] : pad.GameEnvironment()) launch.environment[name] = value;
         }

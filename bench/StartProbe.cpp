@@ -3,9 +3,11 @@
 // then the peak memory two seconds later, then the CPU time it burns while it
 // idles on the title screen.
 //   bench_start_probe --game BIN --work DIR --runtime DIR [--settle-ms 2000] [--idle-ms 10000] [--scale 1] [--pad 1]
+//     [--pad-node evdev|hidraw|none]
 // --scale: the desktop draws the game that many times larger (Xft.dpi / 96).
 // --pad 1: a gamepad is connected (the pad injector's) and the window has the
 // keyboard focus while the game idles, so that the game reads the pad.
+// --pad-node: the pad's device node (PadNodeOption.h).
 #include <sys/types.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 
 #include "bench/Args.h"
 #include "bench/GameOptions.h"
+#include "bench/PadNodeOption.h"
 #include "bench/ProcStats.h"
 #include "tests/support/GameLayout.h"
 #include "tests/support/InjectedPad.h"
@@ -32,7 +35,8 @@ int main(int argc, char** argv) {
     const int scale = static_cast<int>(NumberOption(argc, argv, "scale", 1));
     const Rect startPicture{StartPicture.x * scale, StartPicture.y * scale, StartPicture.width * scale,
                             StartPicture.height * scale};
-    if (Option(argc, argv, "game").empty() || Option(argc, argv, "runtime").empty()) {
+    const auto padNode = PadNodeOption(argc, argv);
+    if (Option(argc, argv, "game").empty() || Option(argc, argv, "runtime").empty() || !padNode) {
         std::fprintf(stderr, "usage: bench_start_probe --game BIN --work DIR --runtime DIR\n");
         return 2;
     }
@@ -41,7 +45,7 @@ int main(int argc, char** argv) {
         const bool withPad = NumberOption(argc, argv, "pad", 0) != 0;
         std::optional<InjectedPad> pad;
         if (withPad) {
-            pad.emplace(Option(argc, argv, "runtime"));
+            pad.emplace(Option(argc, argv, "runtime"), *padNode);
             for (const auto& [name, value] : pad->GameEnvironment()) launch.environment[name] = value;
         }
         const char* display = std::getenv("DISPLAY");

@@ -32,14 +32,43 @@ InjectedPad::InjectedPad(const std::filesystem::path& folder, PadNodeKind node)
         close(listening_);
         throw std::runtime_error("pad socket " + socketPath_.string() + ": " + reason);
     }
+    if (node != PadNodeKind::ChattyHidraw) return;
+    // Last: nothing after it may throw, with its thread running.
+    try {
+        StartHidrawPad(folder / "hidraw-pad");
+    } catch (...) {
+        close(listening_);
+        std::error_code ignored;
+        std::filesystem::remove(socketPath_, ignored);
+        throw;
+    }
+}
+
+void InjectedPad::StartHidrawPad(const std::filesystem::path& root) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    hidraw_ = std::make_unique<HidrawPadTree>(root);
+    reporting_ = true;
+    // A report, and its motion sensors' event, every 4 ms whatever happens,
+    // as a PlayStation pad's; a full FIFO (nobody reads it) just drops them.
+    reporter_ = std::thread([this] {
+        while (reporting_) {
+            hidraw_->Send(HidrawPadTree::Hidraw);
+            hidraw_->Send(HidrawPadTree::MotionEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    });
 }
 
 InjectedPad::~InjectedPad() {
+    reporting_ = false;
+    if (reporter_.joinable()) reporter_.join();
     if (connection_ >= 0) close(connection_);
     close(listening_);
     std::error_code ignored;
     std::filesystem::remove(socketPath_, ignored);
     if (!nodePath_.empty()) std::filesystem::remove(nodePath_, ignored);
+    if (hidraw_) std::filesystem::remove_all(hidraw_->Path(""), ignored);
 }
 
 std::map<std::string, std::string> InjectedPad::GameEnvironment() const {
@@ -49,6 +78,10 @@ std::map<std::string, std::string> InjectedPad::GameEnvironment() const {
                                                       // the injector comes before it and is harmless there.
                                                       {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
     if (!nodePath_.empty()) environment["PELLAMO_TEST_PAD_NODE"] = nodePath_.string();
+    if (hidraw_) {
+        environment["PELLAMO_TEST_PAD_HIDRAW"] = hidraw_->Path(HidrawPadTree::Hidraw);
+        environment["PELLAMO_TEST_PAD_EVDEV"] = hidraw_->Path(HidrawPadTree::PadEvents);
+    }
     return environment;
 }
 

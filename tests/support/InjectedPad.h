@@ -3,17 +3,23 @@
 // draws as it would for a player. Buttons are SDL_GameControllerButton values.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
+
+#include "tests/support/HidrawPadTree.h"
 
 namespace pellamo::testsupport {
 
 // A real pad has a device node that the kernel queues its events on; SDL's
-// virtual pads have none, unless the injector makes one.
-enum class PadNodeKind { DeviceNode, NoNode };
+// virtual pads have none, unless the injector makes one. A hidraw pad's node
+// has a report every 4 ms, news or not, and an evdev sibling with only news.
+enum class PadNodeKind { DeviceNode, NoNode, ChattyHidraw };
 
 class InjectedPad {
 public:
@@ -47,9 +53,14 @@ public:
 private:
     std::int64_t Ask(const std::string& command);
     bool Accept(std::chrono::milliseconds timeout);
+    void StartHidrawPad(const std::filesystem::path& root);
 
     std::filesystem::path socketPath_;
     std::filesystem::path nodePath_;
+    // A hidraw pad's nodes, and what sends its reports from this process.
+    std::unique_ptr<HidrawPadTree> hidraw_;
+    std::atomic<bool> reporting_{false};
+    std::thread reporter_;
     int listening_ = -1;
     int connection_ = -1;
     std::string error_;

@@ -10,6 +10,14 @@
 // names for this pad and which gets a byte whenever the pad changes, as the
 // kernel queues an event on a real pad's node.
 //
+// With PELLAMO_TEST_PAD_HIDRAW set instead, the pad is one that
+// SDL reads through hidraw, as a PlayStation pad under SDL's HIDAPI drivers:
+// SDL_GameControllerPath names that hidraw node, which the test sends a
+// report every 4 ms whatever happens, as that pad's gets, and the kernel's
+// evdev node for the same pad, PELLAMO_TEST_PAD_EVDEV (in a sysfs and /dev of
+// the test's, tests/support/HidrawPadTree.h), gets a byte whenever the pad
+// changes.
+//
 // One command a line, one answer a line ("ok <steady-clock ns>" with the time
 // the pad changed, or "error <reason>"):
 //   wait-open MS      until the game has opened the pad as a game controller
@@ -102,7 +110,39 @@ private:
     std::string path_;
 };
 
+// A hidraw pad (InjectedPad.cpp makes its tree and sends its reports, from
+// the test's process, so that none of that is counted as the game's work):
+// SDL is told of its hidraw node; its evdev sibling gets the changes.
+class HidrawPad {
+public:
+    void Use(const std::string& hidraw, const std::string& evdev) {
+        if (hidraw.empty() || evdev.empty()) return;
+        reports_ = hidraw;
+        evdev_ = open(evdev.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    void Changed() const {
+        if (evdev_ < 0) return;
+        const char news = 1;
+        [[maybe_unused]] const ssize_t wrote = write(evdev_, &news, 1);
+    }
+    const char* Path() const { return evdev_ < 0 ? nullptr : reports_.c_str(); }
+
+private:
+    std::string reports_;
+    int evdev_ = -1;
+};
+
 Node node;
+HidrawPad hidrawPad;
+
+// What the kernel queues on a real pad's node when it changes.
+void Changed() {
+    node.Changed();
+    hidrawPad.Changed();
+}
+
+// The node SDL names for the pad, if it has one.
+const char* PadPath() { return node.Path() != nullptr ? node.Path() : hidrawPad.Path(); }
 SDL_JoystickID padId = -1;
 
 class Pad {
@@ -139,11 +179,11 @@ public:
         if (verb == "press" || verb == "release" || verb == "tap") {
             const std::int64_t at = Now();
             SDL_JoystickSetVirtualButton(joystick_, a, verb == "release" ? SDL_RELEASED : SDL_PRESSED);
-            node.Changed();
+            Changed();
             if (verb == "tap") {
                 SleepMs(b);
                 SDL_JoystickSetVirtualButton(joystick_, a, SDL_RELEASED);
-                node.Changed();
+                Changed();
             }
             return "ok " + std::to_string(at);
         }
@@ -170,15 +210,16 @@ private:
     void SetStick(int x, int y) {
         SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
         SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
-        node.Changed();
+        Changed();
     }
 
     SDL_Joystick* joystick_ = nullptr;
     SDL_JoystickID id_ = -1;
 };
 
-void Serve(std::string path, std::string nodePath) {
+void Serve(std::string path, std::string nodePath, std::string hidraw, std::string evdev) {
     node.Make(nodePath.c_str());
+    hidrawPad.Use(hidraw, evdev);
     const int fd = Connect(path.c_str());
     if (fd < 0) {
         std::fprintf(stderr, "pad injector: cannot connect to %s\n", path.c_str());
@@ -196,8 +237,13 @@ __attribute__((constructor)) void StartInjector() {
     if (path == nullptr || *path == '\0') return;
     // The node is made on the thread: this runs before the library's own
     // static objects are constructed.
-    const char* nodePath = std::getenv("PELLAMO_TEST_PAD_NODE");
-    std::thread(Serve, std::string(path), std::string(nodePath != nullptr ? nodePath : "")).detach();
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    std::thread(Serve, std::string(path), variable("PELLAMO_TEST_PAD_NODE"), variable("PELLAMO_TEST_PAD_HIDRAW"),
+                variable("PELLAMO_TEST_PAD_EVDEV"))
+        .detach();
 }
 
 }  // namespace
@@ -207,9 +253,9 @@ __attribute__((constructor)) void StartInjector() {
 extern "C" DECLSPEC const char* SDLCALL SDL_GameControllerPath(SDL_GameController* controller) {
     using PathOf = const char*(SDLCALL*)(SDL_GameController*);
     static const auto sdlPathOf = reinterpret_cast<PathOf>(dlsym(RTLD_NEXT, "SDL_GameControllerPath"));
-    if (controller != nullptr && node.Path() != nullptr &&
+    if (controller != nullptr && PadPath() != nullptr &&
         SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == padId) {
-        return node.Path();
+        return PadPath();
     }
     return sdlPathOf != nullptr ? sdlPathOf(controller) : nullptr;
 }
