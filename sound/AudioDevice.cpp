@@ -18,10 +18,20 @@ namespace pellamo::sound {
 
 namespace {
 
-// Buffers handed over since the last one that held sound, once that sound has
-// surely been played: the graph takes a buffer over a step and plays it in the
-// next, and SDL asks for the following one as it takes a buffer.
+// Once DrainedBuffers buffers without sound have been asked for since the last
+// that held some, and DrainedBufferTimes buffers' time has passed, the graph
+// has played that sound. SDL 2.26's driver asks for a buffer as the graph
+// takes the one before; SDL 2.32's asks far ahead: at steps of 4,096 frames
+// the end of a round's last note was still to play after three buffers' time,
+// and came whole after eight.
 constexpr int DrainedBuffers = 2;
+constexpr int DrainedBufferTimes = 8;
+
+using FeedClock = CallbackCadence::Clock;
+
+FeedClock::duration BufferTime(int frames) {
+    return std::chrono::duration_cast<FeedClock::duration>(std::chrono::duration<double>(double(frames) / MixerRate));
+}
 
 // What SDL's audio thread uses: the sound it copies out, when it was called,
 // which tells the step of PipeWire's graph, and whether the graph still holds
@@ -30,8 +40,14 @@ struct Feed {
     PlaybackCursor cursor;
     CallbackCadence cadence;
     std::atomic<int> quietBuffers{DrainedBuffers};
+    std::atomic<FeedClock::rep> lastSoundAt{0};
 
-    bool Drained() const { return quietBuffers.load() >= DrainedBuffers; }
+    // The graph has played all sound handed to it, with a buffer of frames.
+    bool Drained(int frames) const {
+        if (quietBuffers.load() < DrainedBuffers) return false;
+        const FeedClock::duration since = FeedClock::now().time_since_epoch() - FeedClock::duration(lastSoundAt.load());
+        return since >= DrainedBufferTimes * BufferTime(frames);
+    }
 };
 
 // How often the device's thread looks at the callbacks' pace while the device
@@ -43,15 +59,17 @@ void SDLCALL Fill(void* feed, Uint8* stream, int bytes) {
     fed.cadence.Note();
     if (fed.cursor.Fill(stream, static_cast<std::size_t>(bytes))) {
         fed.quietBuffers.store(0, std::memory_order_relaxed);
-    } else if (!fed.Drained()) {
+        fed.lastSoundAt.store(FeedClock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    } else if (fed.quietBuffers.load(std::memory_order_relaxed) < DrainedBuffers) {
         fed.quietBuffers.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
-// How long the graph may take to play what it was handed: DrainedBuffers of
-// the device's buffer and a little more, for a server that wakes late.
+// The longest a close waits for the graph to play what it was handed: a
+// buffer more than Drained asks for, and a little more for a server that
+// wakes late.
 std::chrono::milliseconds DrainLimit(int frames) {
-    return std::chrono::milliseconds(50 + 1000 * (DrainedBuffers + 1) * frames / MixerRate);
+    return std::chrono::milliseconds(50 + 1000 * (DrainedBufferTimes + 1) * frames / MixerRate);
 }
 
 // Opens the default device with a buffer of frames and starts it; 0 when it
@@ -68,6 +86,7 @@ SDL_AudioDeviceID OpenStream(Feed& feed, int frames) {
     feed.cadence.Restart();
     // Nothing of an earlier device is left to play.
     feed.quietBuffers.store(DrainedBuffers);
+    feed.lastSoundAt.store(0);
     // No allowed changes: SDL converts to the hardware, so the callback always
     // gets the format the sounds were converted to.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -149,7 +168,13 @@ void AudioDevice::Serve(const std::shared_ptr<Shared>& shared) {
         if (step == Step::Close) {
             s.state.Closing();
             if (id != 0) {
+                // A device that went on calling back is still heard.
+                const long callbacksBefore = s.feed.cadence.Count();
                 AwaitDrain(s, lock);
+                if (s.feed.cadence.Count() > callbacksBefore && s.state.KeptOpen()) {
+                    s.changed.notify_all();
+                    continue;
+                }
                 lock.unlock();
                 CloseDevice(id);
                 lock.lock();
@@ -194,12 +219,14 @@ SDL_AudioDeviceID AudioDevice::FollowStep(Shared& s, std::unique_lock<std::mutex
         s.stepTold = told;
         s.changed.notify_all();
     }
-    if (!s.regrowing || !s.feed.Drained()) return id;
+    // The buffer open now sets the pace: a sound that waits for the new one lets
+    // the old one drain meanwhile.
+    if (!s.regrowing || !s.feed.Drained(s.watch.Frames())) return id;
     lock.unlock();
     // Once paused, SDL calls back no more, so no sound is taken out of the
     // cursor that the closed device would then drop.
     SDL_PauseAudioDevice(id, 1);
-    if (!s.feed.Drained()) {
+    if (!s.feed.Drained(s.watch.Frames())) {
         SDL_PauseAudioDevice(id, 0);
         lock.lock();
         return id;
@@ -221,10 +248,13 @@ SDL_AudioDeviceID AudioDevice::FollowStep(Shared& s, std::unique_lock<std::mutex
 // Called and returning with the lock held. Waits, polling, for the graph to
 // play the last sound handed to it, since closing the device drops what the
 // graph still holds: at PipeWire's longest steps, the end of a round's last
-// note. No longer than the buffer takes, and not at all once the thread is to end.
+// note. No longer than DrainLimit, and no longer once the device is wanted
+// open again or the thread is to end: a new round's first note matters more
+// than the end of the last round's.
 void AudioDevice::AwaitDrain(Shared& s, std::unique_lock<std::mutex>& lock) {
-    const auto deadline = Clock::now() + DrainLimit(s.onPipeWire ? s.pipeWireFrames : MixerChunkFrames);
-    while (!s.feed.Drained() && !s.state.EndAsked() && Clock::now() < deadline) {
+    const int frames = s.onPipeWire ? s.pipeWireFrames : MixerChunkFrames;
+    const auto deadline = Clock::now() + DrainLimit(frames);
+    while (!s.feed.Drained(frames) && !s.state.CloseOverruled() && Clock::now() < deadline) {
         s.changed.wait_for(lock, StepWatchInterval);
     }
 }

@@ -47,6 +47,13 @@ void DeviceState::Closed() {
     if (asked_ == Asked::Reopen) asked_ = Asked::Open;
 }
 
+bool DeviceState::KeptOpen() {
+    if (device_ != Device::Closing || (asked_ != Asked::Open && asked_ != Asked::Reopen)) return false;
+    device_ = Device::Open;
+    asked_ = Asked::Open;
+    return true;
+}
+
 void DeviceState::Ended() { device_ = Device::Ended; }
 
 bool DeviceState::Ready() const { return asked_ == Asked::Open && device_ == Device::Open; }

@@ -26,6 +26,10 @@ public:
     void Opened(bool succeeded);
     void Closing();
     void Closed();
+    // Instead of Closed, while closing: where the device is wanted open again
+    // the device, still playing, stays open (true), since a close and an open
+    // in a row left PipeWire silent for most of a second at its longest steps.
+    bool KeptOpen();
     void Ended();
 
     // Open, and nothing else asked: a sound may start.
@@ -36,8 +40,9 @@ public:
     // An open under way is no longer what is asked, so any wait within it may stop.
     bool OpenOverruled() const { return asked_ != Asked::Open; }
     bool HasEnded() const { return device_ == Device::Ended; }
-    // The thread is to end: nothing is worth waiting for any more.
-    bool EndAsked() const { return asked_ == Asked::End; }
+    // A close under way is no longer the last word: the device is wanted open
+    // again, or the thread is to end.
+    bool CloseOverruled() const { return asked_ != Asked::Closed; }
 
 private:
     // Reopen: a close was asked, then an open, before the device's thread

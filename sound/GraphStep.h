@@ -68,6 +68,8 @@ public:
     std::optional<int> Outgrown(const CallbackCadence& cadence);
     // Whether the callbacks have told at all since Begin.
     bool Told() const { return told_; }
+    // The buffer of the device open now.
+    int Frames() const { return frames_; }
 
 private:
     int frames_ = 0;

@@ -14,7 +14,7 @@ namespace {
 using Step = DeviceState::Step;
 
 // The window's asks, and the device thread's reports of what it did.
-enum class Event { AskOpen, AskClose, AskEnd, Opening, OpenedOk, OpenFailed, Closing, Closed, Ended };
+enum class Event { AskOpen, AskClose, AskEnd, Opening, OpenedOk, OpenFailed, Closing, Closed, KeptOpen, Ended };
 
 void Apply(DeviceState& state, Event event) {
     switch (event) {
@@ -41,6 +41,10 @@ void Apply(DeviceState& state, Event event) {
             break;
         case Event::Closed:
             state.Closed();
+            break;
+        case Event::KeptOpen:
+            // Whether it was kept shows in where the state stands.
+            static_cast<void>(state.KeptOpen());
             break;
         case Event::Ended:
             state.Ended();
@@ -119,6 +123,21 @@ const StateCase StateCases[] = {
      false},
     {"EndWhileClosed", {AskEnd}, Step::End, false, false, true},
     {"EndWhileOpenClosesFirst", {AskOpen, Opening, OpenedOk, AskEnd}, Step::Close, false, false, true},
+    // The device's thread lets the graph play out before it closes; an open
+    // asked meanwhile keeps the device, anything else lets the close go on.
+    {"OpenDuringTheDrainKeepsTheDevice",
+     {AskOpen, Opening, OpenedOk, AskClose, Closing, AskOpen, KeptOpen},
+     Step::Wait,
+     true,
+     true,
+     false},
+    {"NoOpenDuringTheDrain", {AskOpen, Opening, OpenedOk, AskClose, Closing, KeptOpen}, Step::Wait, false, false, true},
+    {"EndDuringTheDrain",
+     {AskOpen, Opening, OpenedOk, AskClose, Closing, AskEnd, KeptOpen},
+     Step::Wait,
+     false,
+     false,
+     true},
     {"EndWhileOpenThenClosed", {AskOpen, Opening, OpenedOk, AskEnd, Closing, Closed}, Step::End, false, false, true},
     {"EndAfterAFailedOpen", {AskOpen, Opening, OpenFailed, AskEnd}, Step::End, false, false, true},
     {"EndDuringTheOpen", {AskOpen, Opening, AskEnd}, Step::Wait, false, false, true},
