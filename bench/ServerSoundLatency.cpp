@@ -5,7 +5,8 @@
 // came out that many frames before the end of the piece it is in.
 //   bench_server_sound_latency --server pulseaudio|pipewire [--driver NAME] [--step FRAMES] --plays N
 // --step forces PipeWire's graph to run in steps of that many frames, as a
-// Bluetooth headset does (clock.force-quantum).
+// Bluetooth headset does (clock.force-quantum); the plays are then spaced by
+// four of those steps more, so each note is heard before the next is played.
 // The pads sound square waves of 60 ms written by the bench, loud from their
 // first sample, so that the first sample heard is the note's first.
 // The figure includes the server's own way to the monitor, as a player's
@@ -139,6 +140,9 @@ int main(int argc, char** argv) {
                                         pellamo::sound::EncodeMonoWave(square, pellamo::sound::MixerRate)))
             return 2;
     }
+    // Each play's note must be heard before the next play: PipeWire takes a
+    // few of its steps to the monitor, over half a second at its longest step.
+    const auto spacing = std::chrono::milliseconds(150 + 4 * 1000 * step / 48000);
     std::vector<Clock::time_point> started;
     {
         pellamo::sound::PadSounds sounds;
@@ -147,9 +151,9 @@ int main(int argc, char** argv) {
         for (long i = 0; i < plays; ++i) {
             started.push_back(Clock::now());
             sounds.Play(static_cast<int>(i % 4));
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(spacing);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(spacing + std::chrono::milliseconds(150));
     }
     // Each play's note is the first to begin after it, before the next play.
     const std::vector<Clock::time_point> onsets = watch.Onsets();

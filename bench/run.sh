@@ -190,9 +190,11 @@ sound_buffer_frames=$(value buffer_frames "$out")
 
 # ---- input to sound through real sound servers, which the bench starts ----
 # server, driver, and PipeWire's graph step forced in frames (0: the graph's
-# own choice; 1024 and 2048 as a Bluetooth headset runs it)
+# own choice; 1024 and 2048 as a Bluetooth headset runs it, up to PipeWire's
+# longest, 8192)
 server_sound_cases=("pulseaudio default 0" "pipewire default 0" "pipewire pipewire 0"
-  "pipewire default 1024" "pipewire pipewire 1024" "pipewire default 2048" "pipewire pipewire 2048")
+  "pipewire default 1024" "pipewire pipewire 1024" "pipewire default 2048" "pipewire pipewire 2048"
+  "pipewire default 4096" "pipewire pipewire 4096" "pipewire default 8192" "pipewire pipewire 8192")
 say "Input to sound through PulseAudio and PipeWire: $runs runs of 24 plays each"
 for case in "${server_sound_cases[@]}"; do
   read -r server driver step <<<"$case"
@@ -354,14 +356,15 @@ report() {
       # PipeWire alone takes a few of its steps to the monitor, so the only
       # target is that SDL's own driver is no slower than the PulseAudio
       # service but for its buffer, rounded up to a power of two at 44.1 kHz
-      # (up to 3.8 ms at a step of 2048).
+      # (up to 3.8 ms at a step of 2048, 15 ms at 8192): 5 ms a 2048 frames.
       figure="… in steps of $step frames (as a Bluetooth headset), $driver driver, median of 24 (ms)"
       if [[ $driver == default ]]; then
         row "$figure" "$work/server_sound_${server}_default_$step" "%.2f" "" none
       else
         read -r service_ms _ < <(summarize "$work/server_sound_${server}_default_$step")
-        row "$figure" "$work/server_sound_${server}_${driver}_$step" "%.2f" "≤ default driver's + 5" le \
-          "$(awk -v d="$service_ms" 'BEGIN { print d + 5 }')"
+        allowance=$((5 * step / 2048 > 5 ? 5 * step / 2048 : 5))
+        row "$figure" "$work/server_sound_${server}_${driver}_$step" "%.2f" "≤ default driver's + $allowance" le \
+          "$(awk -v d="$service_ms" -v a="$allowance" 'BEGIN { print d + a }')"
       fi
     fi
     row "… worst play of a run (ms)" "$work/server_sound_${server}_${driver}_${step}_worst" "%.2f" "" none
