@@ -4,12 +4,17 @@
 // pressed while the game sleeps. Presses are short, as a quick player's are:
 // a loop that looked at the pad only now and then would sleep through them.
 // Each case runs with a pad that has a device node, as every real pad has
-// (the loop sleeps until the node has news), and with one that has none (the
-// loop reads it every millisecond).
+// (the loop sleeps until the node has news), with one whose hidraw node has a
+// report every 4 ms and whose evdev sibling has only its news (the loop waits
+// on the sibling), and with one that has none (the loop reads it every
+// millisecond).
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -44,7 +49,17 @@ enum class PadInput { Dpad, Stick };
 
 namespace pellamo::testsupport {
 void PrintTo(PadNodeKind kind, std::ostream* out) {
-    *out << (kind == PadNodeKind::DeviceNode ? "a pad with a device node" : "a pad without a node");
+    switch (kind) {
+        case PadNodeKind::DeviceNode:
+            *out << "a pad with a device node";
+            break;
+        case PadNodeKind::ChattyHidraw:
+            *out << "a pad read through hidraw, reporting every 4 ms";
+            break;
+        case PadNodeKind::NoNode:
+            *out << "a pad without a node";
+            break;
+    }
 }
 }  // namespace pellamo::testsupport
 
@@ -144,9 +159,48 @@ TEST_P(GamepadOnX11Test, NoPressOfTwentyMillisecondsIsLost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pads, GamepadOnX11Test, ::testing::Values(PadNodeKind::DeviceNode, PadNodeKind::NoNode),
+// How often the game's main thread has gone to sleep since it started: each
+// wake-up of its loop is one.
+long SleepsOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
+
+// On the title screen nothing is due: a pad that nobody touches must not wake
+// the game, also one whose hidraw node never falls silent. (A pad without a
+// node is read every millisecond, which only test tools make.)
+TEST_P(GamepadOnX11Test, AnUntouchedPadLetsTheTitleScreenSleep) {
+    if (GetParam() == PadNodeKind::NoNode) GTEST_SKIP() << "a pad without a node is read every millisecond";
+    ASSERT_TRUE(StartWithPad());
+    // The pads' layer and the first frames settle.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long before = SleepsOf(game_->Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long wakeUps = SleepsOf(game_->Pid()) - before;
+    ASSERT_GE(before, 0) << "no status for the game's main thread";
+    std::printf("[ INFO     ] wake-ups of the idle title screen in 3 s: %ld\n", wakeUps);
+    // A hidraw node alone would wake it 750 times; a handful is the X
+    // server's and the window manager's doing.
+    EXPECT_LE(wakeUps, 20) << "the idle title screen woke " << wakeUps << " times in 3 s";
+    const Playback tune = StartRoundWithA(QuickestPress);
+    EXPECT_TRUE(tune.finished) << "no round after A; notes seen: " << Describe(tune.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, GamepadOnX11Test,
+                         ::testing::Values(PadNodeKind::DeviceNode, PadNodeKind::ChattyHidraw, PadNodeKind::NoNode),
                          [](const ::testing::TestParamInfo<PadNodeKind>& info) {
-                             return info.param == PadNodeKind::DeviceNode ? "WithDeviceNode" : "WithoutNode";
+                             switch (info.param) {
+                                 case PadNodeKind::DeviceNode:
+                                     return "WithDeviceNode";
+                                 case PadNodeKind::ChattyHidraw:
+                                     return "ThroughHidraw";
+                                 case PadNodeKind::NoNode:
+                                     return "WithoutNode";
+                             }
+                             return "Unknown";
                          });
 
 }  // namespace
