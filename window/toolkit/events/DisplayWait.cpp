@@ -18,8 +18,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// More pads than this at once are read every GameControllers::ReadIntervalMs.
-constexpr std::size_t MaxWatchedPads = 8;
+// Pad nodes past this many (a pad read through hidraw brings one for each of
+// its evdev nodes) make the loop read the pads every
+// GameControllers::ReadIntervalMs.
+constexpr std::size_t MaxWatchedPadNodes = 8;
 
 // Without a connection of its own to watch (Wayland), SDL waits alone, and the
 // other sources' sockets are looked at between its waits: often while one is
@@ -90,7 +92,7 @@ int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameContr
     // The X connection first, then as many pad nodes as there is room for,
     // then the other sources' sockets.
     std::vector<pollfd> watched;
-    watched.reserve(1 + MaxWatchedPads + 4);
+    watched.reserve(1 + MaxWatchedPadNodes + 4);
     bool connectionWoke = true;
     for (;;) {
         // Everything SDL has is looked at after the connection woke the wait;
@@ -112,7 +114,7 @@ int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameContr
             connectionWoke = true;
             continue;
         }
-        watched.assign(1 + MaxWatchedPads, pollfd{-1, 0, 0});
+        watched.assign(1 + MaxWatchedPadNodes, pollfd{-1, 0, 0});
         watched[0] = pollfd{ConnectionNumber(display), POLLIN, 0};
         int padNodes = 0;
         if (pads != nullptr) {
