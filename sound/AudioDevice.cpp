@@ -26,6 +26,12 @@ namespace {
 // and came whole after eight.
 constexpr int DrainedBuffers = 2;
 constexpr int DrainedBufferTimes = 8;
+// PipeWire 1.4 takes a whole step's worth of a short buffer at once, in a
+// burst of callbacks, and plays it over the step and the next ones: at steps
+// of 8,192 frames a note was still to play most of a second after the last
+// callback that held it, and a device closed sooner cut it and left the next
+// one opened silent for as long. A close on PipeWire waits at least this long.
+constexpr auto PipeWireDrainFloor = std::chrono::milliseconds(1500);
 
 using FeedClock = CallbackCadence::Clock;
 
@@ -42,11 +48,12 @@ struct Feed {
     std::atomic<int> quietBuffers{DrainedBuffers};
     std::atomic<FeedClock::rep> lastSoundAt{0};
 
-    // The graph has played all sound handed to it, with a buffer of frames.
-    bool Drained(int frames) const {
+    // The graph has played all sound handed to it, with a buffer of frames,
+    // once it has been quiet for at least `floor`.
+    bool Drained(int frames, FeedClock::duration floor = {}) const {
         if (quietBuffers.load() < DrainedBuffers) return false;
         const FeedClock::duration since = FeedClock::now().time_since_epoch() - FeedClock::duration(lastSoundAt.load());
-        return since >= DrainedBufferTimes * BufferTime(frames);
+        return since >= std::max<FeedClock::duration>(DrainedBufferTimes * BufferTime(frames), floor);
     }
 };
 
@@ -68,8 +75,9 @@ void SDLCALL Fill(void* feed, Uint8* stream, int bytes) {
 // The longest a close waits for the graph to play what it was handed: a
 // buffer more than Drained asks for, and a little more for a server that
 // wakes late.
-std::chrono::milliseconds DrainLimit(int frames) {
-    return std::chrono::milliseconds(50 + 1000 * (DrainedBufferTimes + 1) * frames / MixerRate);
+std::chrono::milliseconds DrainLimit(int frames, std::chrono::milliseconds floor) {
+    return std::max(std::chrono::milliseconds(50 + 1000 * (DrainedBufferTimes + 1) * frames / MixerRate),
+                    floor + std::chrono::milliseconds(100));
 }
 
 // Opens the default device with a buffer of frames and starts it; 0 when it
@@ -253,8 +261,9 @@ SDL_AudioDeviceID AudioDevice::FollowStep(Shared& s, std::unique_lock<std::mutex
 // than the end of the last round's.
 void AudioDevice::AwaitDrain(Shared& s, std::unique_lock<std::mutex>& lock) {
     const int frames = s.onPipeWire ? s.pipeWireFrames : MixerChunkFrames;
-    const auto deadline = Clock::now() + DrainLimit(frames);
-    while (!s.feed.Drained(frames) && !s.state.CloseOverruled() && Clock::now() < deadline) {
+    const auto floor = s.onPipeWire ? PipeWireDrainFloor : std::chrono::milliseconds(0);
+    const auto deadline = Clock::now() + DrainLimit(frames, floor);
+    while (!s.feed.Drained(frames, floor) && !s.state.CloseOverruled() && Clock::now() < deadline) {
         s.changed.wait_for(lock, StepWatchInterval);
     }
 }

@@ -62,6 +62,9 @@ constexpr auto BeforeFirstNote = std::chrono::milliseconds(300);
 constexpr auto BetweenNotes = std::chrono::milliseconds(40);
 constexpr auto BeforeClose = std::chrono::milliseconds(16);
 constexpr auto BetweenRounds = std::chrono::milliseconds(800);
+// The game lives on after its last round, on its title screen, while the
+// closing device lets the graph play the last note; quitting would cut it.
+constexpr auto AfterLastRound = std::chrono::milliseconds(2000);
 
 int PadOfNote(int note) { return note % 4; }
 
@@ -140,6 +143,7 @@ protected:
                 sounds.CloseDevice();
                 std::this_thread::sleep_for(BetweenRounds);
             }
+            std::this_thread::sleep_for(AfterLastRound);
         }
         return JudgeNotes(played, mayBreak, LoudStretches(recording.Stop()));
     }
