@@ -32,6 +32,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,7 +94,10 @@ class Node {
 public:
     void Make(const char* path) {
         if (path == nullptr || *path == '\0') return;
-        if (mkfifo(path, 0600) != 0) return;
+        // A process that loaded the injector before exec'ing the game (a
+        // launcher's shell) may have made it already.
+        struct stat made = {};
+        if (mkfifo(path, 0600) != 0 && !(errno == EEXIST && stat(path, &made) == 0 && S_ISFIFO(made.st_mode))) return;
         // Opened for writing by us and kept open, so the game's reader never sees a hang-up.
         fd_ = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd_ >= 0) path_ = path;
@@ -132,18 +136,29 @@ private:
     int evdev_ = -1;
 };
 
-Node node;
-HidrawPad hidrawPad;
+// Made on first use: the injector's thread starts from a constructor function
+// and may run before this library's static objects are constructed, which
+// would then overwrite what it has set up.
+Node& TheNode() {
+    static Node node;
+    return node;
+}
+HidrawPad& TheHidrawPad() {
+    static HidrawPad pad;
+    return pad;
+}
 
 // What the kernel queues on a real pad's node when it changes.
 void Changed() {
-    node.Changed();
-    hidrawPad.Changed();
+    TheNode().Changed();
+    TheHidrawPad().Changed();
 }
 
 // The node SDL names for the pad, if it has one.
-const char* PadPath() { return node.Path() != nullptr ? node.Path() : hidrawPad.Path(); }
-SDL_JoystickID padId = -1;
+const char* PadPath() { return TheNode().Path() != nullptr ? TheNode().Path() : TheHidrawPad().Path(); }
+// How the game tells our pad from others: by name, since the game may open it
+// (and ask for its node) before SDL_JoystickAttachVirtualEx has returned.
+constexpr const char* PadName = "Pellamo injected pad";
 
 class Pad {
 public:
@@ -151,13 +166,12 @@ public:
     // whose mappings it needs to be taken for a game controller.
     std::string PlugIn() {
         while (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SleepMs(5);
-        const SDL_VirtualJoystickDesc desc = pellamo::testsupport::VirtualPadDescription("Pellamo injected pad");
+        const SDL_VirtualJoystickDesc desc = pellamo::testsupport::VirtualPadDescription(PadName);
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         if (index < 0) return std::string("error cannot attach: ") + SDL_GetError();
         joystick_ = SDL_JoystickOpen(index);
         if (joystick_ == nullptr) return std::string("error cannot open: ") + SDL_GetError();
         id_ = SDL_JoystickInstanceID(joystick_);
-        padId = id_;
         return "ok " + std::to_string(Now());
     }
 
@@ -218,8 +232,8 @@ private:
 };
 
 void Serve(std::string path, std::string nodePath, std::string hidraw, std::string evdev) {
-    node.Make(nodePath.c_str());
-    hidrawPad.Use(hidraw, evdev);
+    TheNode().Make(nodePath.c_str());
+    TheHidrawPad().Use(hidraw, evdev);
     const int fd = Connect(path.c_str());
     if (fd < 0) {
         std::fprintf(stderr, "pad injector: cannot connect to %s\n", path.c_str());
@@ -235,8 +249,7 @@ void Serve(std::string path, std::string nodePath, std::string hidraw, std::stri
 __attribute__((constructor)) void StartInjector() {
     const char* path = std::getenv("PELLAMO_TEST_PAD_SOCKET");
     if (path == nullptr || *path == '\0') return;
-    // The node is made on the thread: this runs before the library's own
-    // static objects are constructed.
+    // The node is made on the thread, in objects made on first use (TheNode).
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value != nullptr ? value : "");
@@ -253,8 +266,9 @@ __attribute__((constructor)) void StartInjector() {
 extern "C" DECLSPEC const char* SDLCALL SDL_GameControllerPath(SDL_GameController* controller) {
     using PathOf = const char*(SDLCALL*)(SDL_GameController*);
     static const auto sdlPathOf = reinterpret_cast<PathOf>(dlsym(RTLD_NEXT, "SDL_GameControllerPath"));
-    if (controller != nullptr && PadPath() != nullptr &&
-        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == padId) {
+    SDL_Joystick* joystick = controller != nullptr ? SDL_GameControllerGetJoystick(controller) : nullptr;
+    const char* name = joystick != nullptr ? SDL_JoystickName(joystick) : nullptr;
+    if (PadPath() != nullptr && name != nullptr && std::strcmp(name, PadName) == 0) {
         return PadPath();
     }
     return sdlPathOf != nullptr ? sdlPathOf(controller) : nullptr;
