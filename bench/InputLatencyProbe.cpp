@@ -6,7 +6,7 @@
 // again) and ends. The game waits idle before each press, as it does while
 // the player thinks.
 //   bench_input_latency --game BIN --work DIR --runtime DIR --input key|pad --rounds N
-//     [--pad-node evdev|hidraw|none]   the pad's device node (PadNodeOption.h)
+//     [--pad-node evdev|hidraw|joycons|none]   the pad's device node (PadNodeOption.h)
 // The game runs on SDL's disk audio driver, writing to DIR/audio.raw at
 // SDL_DISKAUDIODELAY=1: the next buffer after a sound starts is handed out
 // within about a millisecond, so the figure is the game's own part of the way

@@ -3,7 +3,7 @@
 // then the peak memory two seconds later, then the CPU time it burns while it
 // idles on the title screen.
 //   bench_start_probe --game BIN --work DIR --runtime DIR [--settle-ms 2000] [--idle-ms 10000] [--scale 1] [--pad 1]
-//     [--pad-node evdev|hidraw|none]
+//     [--pad-node evdev|hidraw|joycons|none]
 // --scale: the desktop draws the game that many times larger (Xft.dpi / 96).
 // --pad 1: a gamepad is connected (the pad injector's) and the window has the
 // keyboard focus while the game idles, so that the game reads the pad.

@@ -78,25 +78,32 @@ for ((i = 0; i <= runs; i++)); do
 done
 
 # ---- idle CPU with a gamepad connected and the window focused ----
-say "Idle CPU with a gamepad: $runs runs of $((idle_ms / 1000 + 2)) s"
-for ((i = 1; i <= runs; i++)); do
-  fresh_folders "padidle$i"
-  out=$run_folder/out
-  timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
-    --runtime "$run_folder/runtime" --idle-ms "$idle_ms" --pad 1 >"$out"
-  value idle_ticks "$out" >>"$work/idle_pad"
+# An evdev pad; a PlayStation pad read through hidraw, which reports every
+# 4 ms; SDL's pair of Joy-Cons, which has no node of its own (PadNodeOption.h).
+pad_nodes=(evdev hidraw joycons)
+say "Idle CPU with a gamepad (${pad_nodes[*]}): $runs runs of $((idle_ms / 1000 + 2)) s each"
+for node in "${pad_nodes[@]}"; do
+  for ((i = 1; i <= runs; i++)); do
+    fresh_folders "padidle_$node$i"
+    out=$run_folder/out
+    timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
+      --runtime "$run_folder/runtime" --idle-ms "$idle_ms" --pad 1 --pad-node "$node" >"$out"
+    value idle_ticks "$out" >>"$work/idle_pad_$node"
+  done
 done
 
 # ---- a key beside a gamepad: to the round screen, the lit answer, its sound ----
-say "Key and gamepad to screen and sound: $input_runs runs of $input_rounds rounds each"
-for input in key pad; do
+say "Key and gamepad (${pad_nodes[*]}) to screen and sound: $input_runs runs of $input_rounds rounds each"
+for input in key "${pad_nodes[@]/#/pad_}"; do
   for ((i = 1; i <= input_runs; i++)); do
     fresh_folders "input_$input$i"
     cp "$source_dir"/sound/default/[1-4].wav "$run_folder/game/"
     printf '\0\0\0' >"$run_folder/game/speed.bin"  # speed 0 keeps the rounds short
     out=$run_folder/out
+    pad_options=()
+    [[ $input == pad_* ]] && pad_options=(--pad-node "${input#pad_}")
     timeout 300 "$programs/bench_input_latency" --game "$game" --work "$run_folder/game" \
-      --runtime "$run_folder/runtime" --input "$input" --rounds "$input_rounds" >"$out"
+      --runtime "$run_folder/runtime" --input "${input%%_*}" "${pad_options[@]}" --rounds "$input_rounds" >"$out"
     for figure in to_round_screen_ms to_answer_lit_ms to_answer_sound_ms; do
       awk -v key=$figure '$1 == key { print $2 }' "$out" >"$out.$figure"
       summarize "$out.$figure" | cut -d' ' -f1 >>"$work/${input}_$figure"
@@ -326,15 +333,19 @@ report() {
   row "memory after start at 2x, VmHWM (MiB)" "$work/hwm_2x" "%.2f" "≤ 16" le 16
   row "memory after a round with hostile pad sounds, VmHWM (MiB)" "$work/hwm_hostile" "%.2f" "≤ 32" le 32
   row "CPU while idle on the title screen ($((idle_ms / 1000)) s, ticks)" "$work/idle" "%d" "0" le 0
-  row "… with a gamepad connected, window focused (ticks; 1 % of a core = $((idle_ms / 1000)))" "$work/idle_pad" "%d" \
-    "≤ 1 % of a core" le "$((idle_ms / 1000))"
+  row "… with a gamepad connected, window focused (ticks)" "$work/idle_pad_evdev" "%d" "0" le 0
+  row "… with a PlayStation pad read through hidraw, reporting every 4 ms (ticks)" "$work/idle_pad_hidraw" "%d" "0" le 0
+  row "… with SDL's pair of Joy-Cons, no node of its own (ticks)" "$work/idle_pad_joycons" "%d" "0" le 0
   for figure in "to_round_screen_ms:Return / A on the title screen to the round screen on screen" \
     "to_answer_lit_ms:arrow key / D-pad in PLAY to the lit pad on screen" \
     "to_answer_sound_ms:arrow key / D-pad in PLAY to its first sound out of the game"; do
     name=${figure%%:*}
     read -r key_ms _ < <(summarize "$work/key_$name")
     row "${figure#*:}, key, median of $input_rounds (ms)" "$work/key_$name" "%.2f" "" none
-    row "… gamepad (ms)" "$work/pad_$name" "%.2f" "≤ key + 2" le "$(awk -v k="$key_ms" 'BEGIN { print k + 2 }')"
+    for node in "${pad_nodes[@]}"; do
+      row "… gamepad, $node (ms)" "$work/pad_${node}_$name" "%.2f" "≤ key + 2" le \
+        "$(awk -v k="$key_ms" 'BEGIN { print k + 2 }')"
+    done
   done
   row "timer lateness, median of $((2 * timer_firings)) firings (ms)" "$work/late_median" "%.3f" "≤ 0.5" le 0.5
   row "timer lateness, p99 (ms)" "$work/late_p99" "%.3f" "≤ 1" le 1

@@ -6,7 +6,9 @@
 // Each case runs with a pad that has a device node, as every real pad has
 // (the loop sleeps until the node has news), with one whose hidraw node has a
 // report every 4 ms and whose evdev sibling has only its news (the loop waits
-// on the sibling), and with one that has none (the loop reads it every
+// on the sibling), with SDL's pad made of a pair of Joy-Cons, which has no
+// node of its own (the loop waits on both Joy-Cons' evdev siblings), and with
+// one of SDL's virtual pads, which has none at all (the loop reads it every
 // millisecond).
 #include <array>
 #include <chrono>
@@ -58,6 +60,9 @@ void PrintTo(PadNodeKind kind, std::ostream* out) {
             break;
         case PadNodeKind::NoNode:
             *out << "a pad without a node";
+            break;
+        case PadNodeKind::JoyConPair:
+            *out << "a pair of Joy-Cons read through hidraw, each reporting every 15 ms";
             break;
     }
 }
@@ -170,10 +175,11 @@ long SleepsOf(pid_t pid) {
 }
 
 // On the title screen nothing is due: a pad that nobody touches must not wake
-// the game, also one whose hidraw node never falls silent. (A pad without a
-// node is read every millisecond, which only test tools make.)
+// the game, also one whose hidraw node never falls silent, or a pair of
+// Joy-Cons. (One of SDL's virtual pads, which only test tools make, has no
+// node at all and is read every millisecond.)
 TEST_P(GamepadOnX11Test, AnUntouchedPadLetsTheTitleScreenSleep) {
-    if (GetParam() == PadNodeKind::NoNode) GTEST_SKIP() << "a pad without a node is read every millisecond";
+    if (GetParam() == PadNodeKind::NoNode) GTEST_SKIP() << "a virtual pad without a node is read every millisecond";
     ASSERT_TRUE(StartWithPad());
     // The pads' layer and the first frames settle.
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -190,7 +196,8 @@ TEST_P(GamepadOnX11Test, AnUntouchedPadLetsTheTitleScreenSleep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pads, GamepadOnX11Test,
-                         ::testing::Values(PadNodeKind::DeviceNode, PadNodeKind::ChattyHidraw, PadNodeKind::NoNode),
+                         ::testing::Values(PadNodeKind::DeviceNode, PadNodeKind::ChattyHidraw, PadNodeKind::JoyConPair,
+                                           PadNodeKind::NoNode),
                          [](const ::testing::TestParamInfo<PadNodeKind>& info) {
                              switch (info.param) {
                                  case PadNodeKind::DeviceNode:
@@ -199,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Pads, GamepadOnX11Test,
                                      return "ThroughHidraw";
                                  case PadNodeKind::NoNode:
                                      return "WithoutNode";
+                                 case PadNodeKind::JoyConPair:
+                                     return "PairOfJoyCons";
                              }
                              return "Unknown";
                          });

@@ -13,17 +13,37 @@ namespace pellamo::testsupport {
 
 namespace fs = std::filesystem;
 
+// INPUT_PROP_ACCELEROMETER, and INPUT_PROP_POINTER | INPUT_PROP_BUTTONPAD, as
+// an input device's sysfs "properties" shows them.
+constexpr const char* MotionProperties = "40";
+constexpr const char* TouchpadProperties = "5";
+
 HidrawPadTree::HidrawPadTree(const fs::path& root) : root_(root) {
-    const fs::path hid = root_ / "sys/devices/pci0000:00/0003:054C:09CC.0001";
     fs::create_directories(root_ / "dev/input");
-    fs::create_directories(root_ / "sys/class/hidraw/hidraw3");
-    fs::create_directory_symlink(hid, root_ / "sys/class/hidraw/hidraw3/device");
-    AddInput(hid / "input/input7", "event7", "0");
-    fs::create_directories(hid / "input/input7/js0");  // joydev's handler, not a node to watch
-    AddInput(hid / "input/input8", "event8", "40");    // INPUT_PROP_ACCELEROMETER
-    AddInput(hid / "input/input9", "event9", "5");     // INPUT_PROP_POINTER | INPUT_PROP_BUTTONPAD
-    MakeNode(Hidraw);
+    const fs::path pad = AddHidDevice(Hidraw, "0003:0000054C:000009CC");
+    AddInput(pad / "input/input7", "event7", "0");
+    fs::create_directories(pad / "input/input7/js0");  // joydev's handler, not a node to watch
+    AddInput(pad / "input/input8", "event8", MotionProperties);
+    AddInput(pad / "input/input9", "event9", TouchpadProperties);
     MakeNode(LoneHidraw);
+    const fs::path left = AddHidDevice(LeftJoyConHidraw, "0005:0000057E:00002006");
+    AddInput(left / "input/input10", "event10", "0");
+    AddInput(left / "input/input11", "event11", MotionProperties);
+    const fs::path right = AddHidDevice(RightJoyConHidraw, "0005:0000057E:00002007");
+    AddInput(right / "input/input12", "event12", "0");
+    AddInput(right / "input/input13", "event13", MotionProperties);
+}
+
+fs::path HidrawPadTree::AddHidDevice(const std::string& hidraw, const std::string& id) {
+    // Named as the kernel names a HID device: bus, vendor, product, number.
+    const std::string name = fs::path(hidraw).filename().native();
+    const fs::path device = root_ / "sys/devices/virtual/hid" / (id + "." + name);
+    fs::create_directories(device);
+    std::ofstream(device / "uevent") << "DRIVER=hid-generic\nHID_ID=" << id << "\nHID_NAME=" << name << "\n";
+    fs::create_directories(root_ / "sys/class/hidraw" / name);
+    fs::create_directory_symlink(device, root_ / "sys/class/hidraw" / name / "device");
+    MakeNode(hidraw);
+    return device;
 }
 
 HidrawPadTree::~HidrawPadTree() {

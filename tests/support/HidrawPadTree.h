@@ -3,8 +3,12 @@
 // has no /dev/hidraw*, /dev/uhid or /dev/uinput): dev/hidraw3, and the evdev
 // nodes hid-sony makes of the same HID device, the pad itself (event7), its
 // motion sensors (event8, which report all the time) and its touchpad
-// (event9). Every node is a FIFO that the test writes to as the kernel would
-// queue a report or an event on it.
+// (event9). Beside it a pair of Joy-Cons, which SDL combines into one pad
+// with no node of its own (JoyConPair): the left one's dev/hidraw5 with its
+// buttons (event10) and motion sensors (event11), the right one's dev/hidraw6
+// with event12 and event13, as hid-nintendo presents them. Every node is a
+// FIFO that the test writes to as the kernel would queue a report or an
+// event on it.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +25,14 @@ public:
     static constexpr const char* TouchpadEvents = "dev/input/event9";
     // A hidraw node that sysfs knows nothing of.
     static constexpr const char* LoneHidraw = "dev/hidraw4";
+    static constexpr const char* LeftJoyConHidraw = "dev/hidraw5";
+    static constexpr const char* LeftJoyConEvents = "dev/input/event10";
+    static constexpr const char* LeftJoyConMotion = "dev/input/event11";
+    static constexpr const char* RightJoyConHidraw = "dev/hidraw6";
+    static constexpr const char* RightJoyConEvents = "dev/input/event12";
+    static constexpr const char* RightJoyConMotion = "dev/input/event13";
+    // The path SDL gives the pair, put in this tree's /dev.
+    static constexpr const char* JoyConPair = "dev/nintendo_joycons_combined";
 
     // Makes the tree under root (the folder must exist); throws
     // std::runtime_error when it cannot.
@@ -36,6 +48,8 @@ public:
     std::string NodeOf(int fd) const;
 
 private:
+    // A HID device with its hidraw node; returns its sysfs folder.
+    std::filesystem::path AddHidDevice(const std::string& hidraw, const std::string& id);
     void AddInput(const std::filesystem::path& input, const std::string& event, const char* properties);
     void MakeNode(const std::string& node);
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace pellamo::testsupport {
 namespace {
@@ -32,10 +33,10 @@ InjectedPad::InjectedPad(const std::filesystem::path& folder, PadNodeKind node)
         close(listening_);
         throw std::runtime_error("pad socket " + socketPath_.string() + ": " + reason);
     }
-    if (node != PadNodeKind::ChattyHidraw) return;
+    if (node != PadNodeKind::ChattyHidraw && node != PadNodeKind::JoyConPair) return;
     // Last: nothing after it may throw, with its thread running.
     try {
-        StartHidrawPad(folder / "hidraw-pad");
+        StartHidrawPad(folder / "hidraw-pad", node);
     } catch (...) {
         close(listening_);
         std::error_code ignored;
@@ -44,18 +45,29 @@ InjectedPad::InjectedPad(const std::filesystem::path& folder, PadNodeKind node)
     }
 }
 
-void InjectedPad::StartHidrawPad(const std::filesystem::path& root) {
+void InjectedPad::StartHidrawPad(const std::filesystem::path& root, PadNodeKind node) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     hidraw_ = std::make_unique<HidrawPadTree>(root);
+    const bool pair = node == PadNodeKind::JoyConPair;
+    // SDL names the pair by a made-up path; a press comes on the left
+    // Joy-Con's evdev node, which holds the D-pad.
+    hidrawPath_ = hidraw_->Path(pair ? HidrawPadTree::JoyConPair : HidrawPadTree::Hidraw);
+    evdevPath_ = hidraw_->Path(pair ? HidrawPadTree::LeftJoyConEvents : HidrawPadTree::PadEvents);
+    std::vector<const char*> chatty = {HidrawPadTree::Hidraw, HidrawPadTree::MotionEvents};
+    if (pair) {
+        chatty = {HidrawPadTree::LeftJoyConHidraw, HidrawPadTree::LeftJoyConMotion, HidrawPadTree::RightJoyConHidraw,
+                  HidrawPadTree::RightJoyConMotion};
+    }
+    const auto interval = std::chrono::milliseconds(pair ? 15 : 4);
     reporting_ = true;
-    // A report, and its motion sensors' event, every 4 ms whatever happens,
-    // as a PlayStation pad's; a full FIFO (nobody reads it) just drops them.
-    reporter_ = std::thread([this] {
+    // A report, and its motion sensors' event, at the pad's pace whatever
+    // happens (a PlayStation pad's 4 ms, a Joy-Con's 15 ms); a full FIFO
+    // (nobody reads it) just drops them.
+    reporter_ = std::thread([this, chatty, interval] {
         while (reporting_) {
-            hidraw_->Send(HidrawPadTree::Hidraw);
-            hidraw_->Send(HidrawPadTree::MotionEvents);
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            for (const char* node : chatty) hidraw_->Send(node);
+            std::this_thread::sleep_for(interval);
         }
     });
 }
@@ -79,8 +91,8 @@ std::map<std::string, std::string> InjectedPad::GameEnvironment() const {
                                                       {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
     if (!nodePath_.empty()) environment["PELLAMO_TEST_PAD_NODE"] = nodePath_.string();
     if (hidraw_) {
-        environment["PELLAMO_TEST_PAD_HIDRAW"] = hidraw_->Path(HidrawPadTree::Hidraw);
-        environment["PELLAMO_TEST_PAD_EVDEV"] = hidraw_->Path(HidrawPadTree::PadEvents);
+        environment["PELLAMO_TEST_PAD_HIDRAW"] = hidrawPath_;
+        environment["PELLAMO_TEST_PAD_EVDEV"] = evdevPath_;
     }
     return environment;
 }

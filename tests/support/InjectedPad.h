@@ -19,7 +19,9 @@ namespace pellamo::testsupport {
 // A real pad has a device node that the kernel queues its events on; SDL's
 // virtual pads have none, unless the injector makes one. A hidraw pad's node
 // has a report every 4 ms, news or not, and an evdev sibling with only news.
-enum class PadNodeKind { DeviceNode, NoNode, ChattyHidraw };
+// SDL's pad made of a pair of Joy-Cons has no node of its own, and each
+// Joy-Con a hidraw node with a report every 15 ms and an evdev sibling.
+enum class PadNodeKind { DeviceNode, NoNode, ChattyHidraw, JoyConPair };
 
 class InjectedPad {
 public:
@@ -53,12 +55,14 @@ public:
 private:
     std::int64_t Ask(const std::string& command);
     bool Accept(std::chrono::milliseconds timeout);
-    void StartHidrawPad(const std::filesystem::path& root);
+    void StartHidrawPad(const std::filesystem::path& root, PadNodeKind node);
 
     std::filesystem::path socketPath_;
     std::filesystem::path nodePath_;
     // A hidraw pad's nodes, and what sends its reports from this process.
     std::unique_ptr<HidrawPadTree> hidraw_;
+    std::string hidrawPath_;
+    std::string evdevPath_;
     std::atomic<bool> reporting_{false};
     std::thread reporter_;
     int listening_ = -1;

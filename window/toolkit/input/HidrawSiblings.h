@@ -18,4 +18,11 @@ namespace pellamo::toolkit {
 // for a path that is not a hidraw node, or one without evdev siblings.
 std::vector<std::string> EvdevSiblingsOf(const std::string& hidrawPath);
 
+// SDL's pad made of a pair of Joy-Cons has no node of its own: its path is
+// SDL's made-up JoyConPairPath. Its parts are the Joy-Cons among the hidraw
+// nodes of devFolder ("/dev", or a test's), told by their HID ids in sysfs;
+// this gives their evdev siblings, motion sensors left out as above.
+inline constexpr const char* JoyConPairPath = "nintendo_joycons_combined";
+std::vector<std::string> JoyConPairSiblings(const std::string& devFolder);
+
 }  // namespace pellamo::toolkit

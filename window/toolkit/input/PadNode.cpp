@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -32,16 +33,23 @@ bool Empty(int fd, bool& hadNews) {
     return true;
 }
 
+// The evdev nodes that stand in for a pad SDL reads through hidraw: a hidraw
+// node's siblings, or a pair of Joy-Cons' (SDL names the pair by a bare name;
+// one with a folder names a test's /dev).
+std::vector<std::string> StandInsFor(const std::filesystem::path& path) {
+    if (path.filename() != JoyConPairPath) return EvdevSiblingsOf(path.native());
+    return JoyConPairSiblings(path.has_parent_path() ? path.parent_path().native() : "/dev");
+}
+
 }  // namespace
 
 PadNode::PadNode(const char* path) {
     if (path == nullptr || *path == '\0') return;
-    const std::vector<std::string> siblings = EvdevSiblingsOf(path);
-    for (const std::string& sibling : siblings) Open(sibling.c_str());
+    for (const std::string& standIn : StandInsFor(path)) Open(standIn.c_str());
     staleQueue_ = Watchable();
     // Without siblings the hidraw node itself still wakes the loop for a
-    // press, if for everything else too.
-    if (!Watchable()) Open(path);
+    // press, if for everything else too; a pair without them has no node.
+    if (!Watchable() && std::filesystem::path(path).filename() != JoyConPairPath) Open(path);
 }
 
 PadNode::~PadNode() { CloseAll(); }

@@ -7,7 +7,8 @@
 //
 // A pad that SDL reads through hidraw (a player who asked for SDL's HIDAPI
 // drivers) is watched through its evdev siblings instead (HidrawSiblings.h):
-// its hidraw node has a report every few milliseconds, news or not.
+// its hidraw node has a report every few milliseconds, news or not. So is
+// SDL's pad made of a pair of Joy-Cons, through both Joy-Cons' siblings.
 #pragma once
 
 #include <chrono>
@@ -21,8 +22,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Opens the node (or a hidraw node's evdev siblings) read-only and
-    // non-blocking; Watchable() is false when there is no path (a pad SDL
-    // made up) or nothing can be opened.
+    // non-blocking; Watchable() is false when there is no path (one of SDL's
+    // virtual pads), or nothing can be opened.
     explicit PadNode(const char* path);
     ~PadNode();
     PadNode(PadNode&& other) noexcept;

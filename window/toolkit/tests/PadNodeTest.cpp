@@ -53,8 +53,10 @@ TEST_F(PadNodeTest, WatchesTheNodesThatHaveNewsOnlyWhenThePadChanges) {
          {"dev/input/event7", "dev/input/event9"}},
         {"a hidraw pad without siblings: the hidraw node", tree.Path(HidrawPadTree::LoneHidraw), {"dev/hidraw4"}},
         {"an evdev pad: its node", tree.Path(HidrawPadTree::PadEvents), {"dev/input/event7"}},
-        {"a pad SDL made up", "nintendo_joycons_combined", {}},
-        {"no path", "", {}},
+        {"SDL's pair of Joy-Cons: both Joy-Cons' siblings but their motion sensors",
+         tree.Path(HidrawPadTree::JoyConPair),
+         {"dev/input/event10", "dev/input/event12"}},
+        {"no path (one of SDL's virtual pads)", "", {}},
     };
     for (const auto& c : cases) {
         const PadNode node(c.path.c_str());
@@ -88,6 +90,26 @@ TEST_F(PadNodeTest, AHidrawPadThatReportsAllTheTimeWakesTheWaitOnlyForAPress) {
     EXPECT_FALSE(node.ReadsNow(start + std::chrono::milliseconds(PadNode::ReadAfterNewsMs)));
     ASSERT_TRUE(tree.Send(HidrawPadTree::TouchpadEvents));
     EXPECT_TRUE(Wakes(node, start)) << "a touch of the touchpad did not wake the wait";
+}
+
+// SDL reads a pair of Joy-Cons through both hidraw nodes, which report every
+// 15 ms; a press on either Joy-Con wakes the wait, and the pair is then read
+// past the stale hidraw queues.
+TEST_F(PadNodeTest, APairOfJoyConsWakesTheWaitOnlyForAPressOnEither) {
+    PadNode node(tree.Path(HidrawPadTree::JoyConPair).c_str());
+    const Clock::time_point start = Clock::now();
+    for (int report = 0; report < 60; ++report) {
+        for (const char* chatty : {HidrawPadTree::LeftJoyConHidraw, HidrawPadTree::LeftJoyConMotion,
+                                   HidrawPadTree::RightJoyConHidraw, HidrawPadTree::RightJoyConMotion}) {
+            ASSERT_TRUE(tree.Send(chatty));
+        }
+        ASSERT_FALSE(Wakes(node, start)) << "woken by report " << report << ", which changed nothing";
+    }
+    for (const char* press : {HidrawPadTree::LeftJoyConEvents, HidrawPadTree::RightJoyConEvents}) {
+        ASSERT_TRUE(tree.Send(press));
+        EXPECT_TRUE(Wakes(node, start)) << "a press on " << press << " did not wake the wait";
+        EXPECT_TRUE(node.ReadsNow(start));
+    }
 }
 
 // SDL reads an evdev pad from a node of its own that queues every change: the
