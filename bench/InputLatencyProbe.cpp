@@ -7,6 +7,8 @@
 // the player thinks.
 //   bench_input_latency --game BIN --work DIR --runtime DIR --input key|pad --rounds N
 //     [--pad-node evdev|hidraw|joycons|none]   the pad's device node (PadNodeOption.h)
+//     [--screensaver-delay-ms N]   a desktop screen saver service (the tests'
+//     stand-in on a private session bus) that answers each Inhibit N ms late
 // The game runs on SDL's disk audio driver, writing to DIR/audio.raw at
 // SDL_DISKAUDIODELAY=1: the next buffer after a sound starts is handed out
 // within about a millisecond, so the figure is the game's own part of the way
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -33,6 +37,7 @@
 #include "bench/PadNodeOption.h"
 #include "tests/support/GameLayout.h"
 #include "tests/support/InjectedPad.h"
+#include "tests/support/ScreenSaverService.h"
 #include "tests/support/XDriver.h"
 
 namespace pellamo::bench {
@@ -110,6 +115,12 @@ int main(int argc, char** argv) {
         launch.environment["SDL_DISKAUDIOFILE"] = audioPath;
         launch.environment["SDL_DISKAUDIODELAY"] = "1";
         InjectedPad pad(Option(argc, argv, "runtime"), *padNode);
+        std::unique_ptr<ScreenSaverService> screenSaver;
+        if (const std::string delay = Option(argc, argv, "screensaver-delay-ms", ""); !delay.empty()) {
+            screenSaver = std::make_unique<ScreenSaverService>(std::filesystem::path(Option(argc, argv, "runtime")),
+                                                               std::chrono::milliseconds(std::stol(delay)));
+            launch.environment["DBUS_SESSION_BUS_ADDRESS"] = screenSaver->BusAddress();
+        }
         if (input == "pad") {
             for (const auto& [name, value] : pad.GameEnvironment()) launch.environment[name] = value;
         }

@@ -94,7 +94,9 @@ done
 
 # ---- a key beside a gamepad: to the round screen, the lit answer, its sound ----
 say "Key and gamepad (${pad_nodes[*]}) to screen and sound: $input_runs runs of $input_rounds rounds each"
-for input in key "${pad_nodes[@]/#/pad_}"; do
+# Also a key with a desktop screen saver service that answers 600 ms late, as
+# a busy desktop shell does: the round must not wait for it.
+for input in key "${pad_nodes[@]/#/pad_}" key_slowsaver; do
   for ((i = 1; i <= input_runs; i++)); do
     fresh_folders "input_$input$i"
     cp "$source_dir"/sound/default/[1-4].wav "$run_folder/game/"
@@ -102,6 +104,7 @@ for input in key "${pad_nodes[@]/#/pad_}"; do
     out=$run_folder/out
     pad_options=()
     [[ $input == pad_* ]] && pad_options=(--pad-node "${input#pad_}")
+    [[ $input == key_slowsaver ]] && pad_options=(--screensaver-delay-ms 600)
     timeout 300 "$programs/bench_input_latency" --game "$game" --work "$run_folder/game" \
       --runtime "$run_folder/runtime" --input "${input%%_*}" "${pad_options[@]}" --rounds "$input_rounds" >"$out"
     for figure in to_round_screen_ms to_answer_lit_ms to_answer_sound_ms; do
@@ -342,6 +345,9 @@ report() {
     name=${figure%%:*}
     read -r key_ms _ < <(summarize "$work/key_$name")
     row "${figure#*:}, key, median of $input_rounds (ms)" "$work/key_$name" "%.2f" "" none
+    [[ $name == to_round_screen_ms ]] &&
+      row "… key, with a screen saver service answering 600 ms late (ms)" "$work/key_slowsaver_$name" "%.2f" \
+        "≤ key + 2" le "$(awk -v k="$key_ms" 'BEGIN { print k + 2 }')"
     for node in "${pad_nodes[@]}"; do
       row "… gamepad, $node (ms)" "$work/pad_${node}_$name" "%.2f" "≤ key + 2" le \
         "$(awk -v k="$key_ms" 'BEGIN { print k + 2 }')"
