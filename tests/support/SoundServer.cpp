@@ -121,6 +121,10 @@ void SoundServer::Start() {
         if (!PollUntil([&] { return Accepts(runtime_ / "pipewire-0"); }, StartLimit, 20ms))
             throw std::runtime_error("pipewire did not start; see " + (root_.Path() / "logs").string());
         Spawn("wireplumber");
+        // pipewire-pulse looks for its folder and makes it if missing, and
+        // fails if pactl, polling below, made it in between: made here first.
+        std::filesystem::create_directory(runtime_ / "pulse");
+        std::filesystem::permissions(runtime_ / "pulse", std::filesystem::perms::owner_all);
         Spawn("pipewire-pulse");
     }
     if (!PollUntil([&] { return Answers(); }, StartLimit, 50ms)) {
