@@ -10,12 +10,13 @@
 #include "game/ShortText.h"
 #include "game/Tempo.h"
 #include "records/Records.h"
+#include "toolkit/events/QuitRequest.h"
+#include "toolkit/input/Keys.h"
+#include "toolkit/input/PadButtons.h"
+#include "window/GameLook.h"
 #include "window/Layout.h"
 #include "window/ScreenReaderNames.h"
 #include "window/art/Art.h"
-#include "window/toolkit/events/QuitRequest.h"
-#include "window/toolkit/input/Keys.h"
-#include "window/toolkit/input/PadButtons.h"
 
 namespace pellamo {
 
@@ -40,6 +41,7 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
       pads_{&Image2, &Image3, &Image4, &Image5},
       litPictures_{&Picture1, &Picture2, &Picture3, &Picture4},
       restingPictures_{&Picture6, &Picture7, &Picture8, &Picture9} {
+    ApplyGameLook(application_);
     PlaceControls();
     LoadPictures();
     WireEvents();

@@ -10,14 +10,14 @@
 #include "game/GameHost.h"
 #include "game/GameState.h"
 #include "sound/PadSounds.h"
+#include "toolkit/forms/Application.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/Label.h"
+#include "toolkit/forms/Picture.h"
+#include "toolkit/forms/Timer.h"
 #include "window/Layout.h"
 #include "window/ScreenReaderNames.h"
 #include "window/TimeOfDayRandom.h"
-#include "window/toolkit/forms/Application.h"
-#include "window/toolkit/forms/Form.h"
-#include "window/toolkit/forms/Label.h"
-#include "window/toolkit/forms/Picture.h"
-#include "window/toolkit/forms/Timer.h"
 
 namespace pellamo {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "sound/tools/WaveWriter.h"
-#include "window/toolkit/forms/ErrorBox.h"
+#include "toolkit/forms/ErrorBox.h"
 
 namespace pellamo::testing {
 
