@@ -4,41 +4,26 @@
 #include <cstring>
 #include <utility>
 
+#include "toolkit/access/ObjectReference.h"
+
 namespace pellamo::toolkit::access {
 namespace {
 
 constexpr const char* RegistryName = "org.a11y.atspi.Registry";
 
-bool ReadRef(DBusMessage& reply, BusRef& ref) {
-    DBusMessageIter args, fields;
-    if (dbus_message_get_type(&reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN || !dbus_message_iter_init(&reply, &args) ||
-        dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_STRUCT) {
-        return false;
-    }
-    dbus_message_iter_recurse(&args, &fields);
-    const char* bus = nullptr;
-    const char* path = nullptr;
-    if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING) return false;
-    dbus_message_iter_get_basic(&fields, &bus);
-    if (!dbus_message_iter_next(&fields) || dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_OBJECT_PATH) {
-        return false;
-    }
-    dbus_message_iter_get_basic(&fields, &path);
-    ref = {bus, path};
-    return true;
+// The registry's answer to Embed: its desktop.
+bool ReadDesktop(DBusMessage& reply, BusRef& desktop) {
+    DBusMessageIter args;
+    return dbus_message_get_type(&reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN && dbus_message_iter_init(&reply, &args) &&
+           ReadRef(args, desktop);
 }
 
 // The application's root, as Embed and Unembed name it.
 MessagePtr SocketCall(const char* member, const std::string& uniqueName) {
     MessagePtr call(dbus_message_new_method_call(RegistryName, RootPath, "org.a11y.atspi.Socket", member));
-    DBusMessageIter it, ref;
+    DBusMessageIter it;
     dbus_message_iter_init_append(call.get(), &it);
-    dbus_message_iter_open_container(&it, DBUS_TYPE_STRUCT, nullptr, &ref);
-    const char* bus = uniqueName.c_str();
-    const char* path = RootPath;
-    dbus_message_iter_append_basic(&ref, DBUS_TYPE_STRING, &bus);
-    dbus_message_iter_append_basic(&ref, DBUS_TYPE_OBJECT_PATH, &path);
-    dbus_message_iter_close_container(&it, &ref);
+    AppendRef(it, BusRef{uniqueName, RootPath});
     return call;
 }
 
@@ -103,7 +88,7 @@ void AtspiBridge::EmbedAgain() {
 void AtspiBridge::OnEmbedded(DBusMessage& reply) {
     embedding_ = false;
     BusRef desktop;
-    if (!ReadRef(reply, desktop)) {
+    if (!ReadDesktop(reply, desktop)) {
         // Without the registry nobody finds the game: a stalled one may
         // answer later, a missing one may be started.
         retryAt_ = std::chrono::steady_clock::now() + retryWait_;
@@ -246,7 +231,7 @@ void AtspiBridge::ChildrenChanged(NodeId node) {
     RememberChildren(node);
     for (const ChildChange& change : ChildChanges(before, knownChildren_[node])) {
         Emit(node, ObjectEvents, "ChildrenChanged", change.added ? "add" : "remove", change.index,
-             BusRef{application_.uniqueName, NodePath(change.child)});
+             NodeRef(application_.uniqueName, change.child));
     }
 }
 

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/access/BusArguments.h"
+#include "toolkit/access/ObjectReference.h"
+
 namespace pellamo::toolkit::access {
 namespace {
 
@@ -27,38 +30,7 @@ constexpr const char* Locale = "C.UTF-8";
 constexpr std::uint32_t ScreenCoordinates = 0, WindowCoordinates = 1;
 constexpr std::uint32_t WidgetLayer = 3, WindowLayer = 7;
 
-void AppendString(DBusMessageIter& it, const std::string& text) {
-    const char* value = text.c_str();
-    dbus_message_iter_append_basic(&it, DBUS_TYPE_STRING, &value);
-}
-void AppendInt(DBusMessageIter& it, std::int32_t number) {
-    dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &number);
-}
-void AppendUint(DBusMessageIter& it, std::uint32_t number) {
-    dbus_message_iter_append_basic(&it, DBUS_TYPE_UINT32, &number);
-}
-void AppendBool(DBusMessageIter& it, bool flag) {
-    const dbus_bool_t value = flag ? TRUE : FALSE;
-    dbus_message_iter_append_basic(&it, DBUS_TYPE_BOOLEAN, &value);
-}
-
-template <typename Body>
-void Container(DBusMessageIter& it, int type, const char* signature, Body body) {
-    DBusMessageIter inner;
-    dbus_message_iter_open_container(&it, type, signature, &inner);
-    body(inner);
-    dbus_message_iter_close_container(&it, &inner);
-}
-
-void AppendRef(DBusMessageIter& it, const BusRef& ref) {
-    Container(it, DBUS_TYPE_STRUCT, nullptr, [&](DBusMessageIter& s) {
-        AppendString(s, ref.bus);
-        const char* path = ref.path.c_str();
-        dbus_message_iter_append_basic(&s, DBUS_TYPE_OBJECT_PATH, &path);
-    });
-}
-
-BusRef RefOf(NodeId node, const ServedApplication& application) { return {application.uniqueName, NodePath(node)}; }
+BusRef RefOf(NodeId node, const ServedApplication& application) { return NodeRef(application.uniqueName, node); }
 
 BusRef NullRef() { return {"", NullPath}; }
 

@@ -11,6 +11,7 @@
 #include "toolkit/access/AccessibilityService.h"
 #include "toolkit/access/AtspiMessages.h"
 #include "toolkit/access/AtspiNames.h"
+#include "toolkit/access/ObjectReference.h"
 #include "toolkit/access/SessionBusAddress.h"
 #include "toolkit/tests/FakeAccessibleTree.h"
 
@@ -97,6 +98,25 @@ TEST(AccessNames, ChildChangesSayWhichCameAndWent) {
         {{}, {4, 5}, {{true, 0, 4}, {true, 1, 5}}},
     };
     for (const Case& c : cases) EXPECT_EQ(ChildChanges(c.before, c.after), c.expected);
+}
+
+TEST(AccessReferences, ReadBackAsWrittenAndNothingElse) {
+    MessagePtr message(dbus_message_new_signal("/", "org.example.Carrier", "Carry"));
+    DBusMessageIter it;
+    dbus_message_iter_init_append(message.get(), &it);
+    const BusRef written = NodeRef(":1.42", StartNode);
+    AppendRef(it, written);
+    const dbus_int32_t notARef = 3;
+    dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &notARef);
+
+    DBusMessageIter read;
+    ASSERT_TRUE(dbus_message_iter_init(message.get(), &read));
+    BusRef ref;
+    EXPECT_TRUE(ReadRef(read, ref));
+    EXPECT_EQ(ref, (BusRef{":1.42", "/org/a11y/atspi/accessible/2"}));
+    dbus_message_iter_next(&read);
+    EXPECT_FALSE(ReadRef(read, ref));
+    EXPECT_EQ(ref, written) << "a failed read leaves the reference as it was";
 }
 
 // ---- answers ----
