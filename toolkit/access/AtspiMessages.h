@@ -6,35 +6,18 @@
 #include <dbus/dbus.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <variant>
 
 #include "toolkit/access/AccessibleTree.h"
 #include "toolkit/access/AtspiNames.h"
 #include "toolkit/access/BusConnection.h"
+#include "toolkit/access/answers/Asked.h"
 
 namespace pellamo::toolkit::access {
 
-// What the bridge knows of the application beyond the tree.
-struct ServedApplication {
-    // Our name on the accessibility bus, for references to our objects.
-    std::string uniqueName;
-    // The registry's desktop, the application's parent once embedded.
-    BusRef desktop{"org.a11y.atspi.Registry", RootPath};
-    // The registry numbers the applications it knows (it sets Id).
-    std::int32_t id = 0;
-};
-
-struct Answer {
-    // A method return, or an error for anything not served: never silence.
-    MessagePtr reply;
-    // The object whose action was asked for: done after the reply is sent,
-    // so a client never waits on what the action sets off.
-    std::optional<NodeId> actOn;
-};
-
-// Answers one method call made to one of the tree's paths or the cache's.
+// Answers one method call made to one of the tree's paths or the cache's, by
+// handing it to the unit of the interface it names (answers/).
 Answer AnswerCall(DBusMessage& call, const AccessibleTree& tree, ServedApplication& application);
 
 // An event signal ("siiva{sv}": kind, detail1, detail2, value, no properties)
