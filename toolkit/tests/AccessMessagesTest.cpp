@@ -220,7 +220,9 @@ TEST_F(AccessAnswers, WhatAScreenReaderAsksIsAnswered) {
         {root, Accessible, "GetChildren", {}, {}, {}, "a[r[s::1.42 o:/org/a11y/atspi/accessible/1]]"},
         {root, Properties, "Get", {Accessible, "Name"}, {}, {}, "v[s:pellamo-test]"},
         {root, Properties, "Get", {Accessible, "Parent"}, {}, {}, "v[r[s:org.a11y.atspi.Registry o:" + root + "]]"},
-        {root, Properties, "Get", {Application, "ToolkitName"}, {}, {}, "v[s:Pellamo]"},
+        // The toolkit goes by the application's name (the game's title in the game).
+        {root, Properties, "Get", {Application, "ToolkitName"}, {}, {}, "v[s:pellamo-test]"},
+        {root, Properties, "Get", {Application, "Version"}, {}, {}, "v[s:" PELLAMO_PROJECT_VERSION "]"},
         {root, Properties, "Get", {Application, "AtspiVersion"}, {}, {}, "v[s:2.1]"},
         {root, Application, "GetApplicationBusAddress", {}, {}, {}, "s:"},
         {root, Accessible, "GetInterfaces", {}, {}, {}, "a[s:org.a11y.atspi.Accessible s:org.a11y.atspi.Application]"},

@@ -161,7 +161,7 @@ TEST(AccessibilityService, ServesTheTreeOnceAScreenReaderSwitchesItOn) {
     const auto tree = desktop.Client({"tree", "pellamo-test"}, LongWait);
     ASSERT_TRUE(tree.Succeeded()) << tree.output;
     const char* const expected[] = {
-        "TOOLKIT Pellamo",
+        "TOOLKIT pellamo-test",
         "NODE 0|application|pellamo-test||",
         "NODE 1|frame|Pellamo|active,enabled,sensitive,showing,visible|",
         "NODE 2|push button|START|enabled,focusable,focused,sensitive,showing,visible|click",

@@ -3,13 +3,16 @@
 namespace pellamo::toolkit::access {
 namespace {
 
-constexpr const char* ToolkitName = "Pellamo";
-constexpr const char* ToolkitVersion = "1.0.0";
+// The project's version, from CMake, so a release changes it in one place.
+constexpr const char* ToolkitVersion = PELLAMO_TOOLKIT_VERSION;
 // The AT-SPI version whose interfaces these are.
 constexpr const char* AtspiVersion = "2.1";
 
 bool AppendProperty(DBusMessageIter& it, const Asked& asked, std::string_view property) {
-    if (property == "ToolkitName") return AppendTextProperty(it, ToolkitName);
+    // The toolkit is the program's own and goes by the program's name, which
+    // the tree already gives, so the name is written only where the program
+    // names itself.
+    if (property == "ToolkitName") return AppendTextProperty(it, asked.tree.ApplicationName());
     if (property == "Version") return AppendTextProperty(it, ToolkitVersion);
     if (property == "AtspiVersion") return AppendTextProperty(it, AtspiVersion);
     if (property == "Id") return AppendIntProperty(it, asked.application.id);
