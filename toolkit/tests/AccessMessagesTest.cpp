@@ -301,6 +301,50 @@ TEST_F(AccessAnswers, TheRegistrySetsTheApplicationsId) {
               "error org.freedesktop.DBus.Error.PropertyReadOnly");
 }
 
+struct PointCase {
+    NodeId asked;
+    const char* member;
+    dbus_int32_t x, y;
+    dbus_uint32_t coordinates;
+    std::string expected;
+};
+
+std::string AskAtPoint(const PointCase& c, const AccessibleTree& tree, ServedApplication& application) {
+    MessagePtr call = CallOn(NodePath(c.asked), Component, c.member);
+    dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &c.x, DBUS_TYPE_INT32, &c.y, DBUS_TYPE_UINT32, &c.coordinates,
+                             DBUS_TYPE_INVALID);
+    return Describe(*AnswerCall(*call, tree, application).reply);
+}
+
+TEST_F(AccessAnswers, APointFindsTheShowingObjectUnderIt) {
+    const std::string start = "r[s::1.42 o:" + NodePath(StartNode) + "]";
+    const std::string label = "r[s::1.42 o:" + NodePath(LabelNode) + "]";
+    const std::string none = "r[s: o:/org/a11y/atspi/null]";
+    // The frame is at (100, 50) on the screen, START at (150, 100), 45 wide.
+    const PointCase cases[] = {
+        {FrameNode, "GetAccessibleAtPoint", 160, 110, 0, start},
+        {FrameNode, "GetAccessibleAtPoint", 105, 185, 0, label},
+        // Only the frame's children are looked for, not the frame itself.
+        {FrameNode, "GetAccessibleAtPoint", 110, 60, 0, none},
+        {FrameNode, "GetAccessibleAtPoint", 10, 10, 0, none},
+        // In window coordinates START's corner is (50, 50).
+        {FrameNode, "GetAccessibleAtPoint", 50, 50, 1, start},
+        {StartNode, "Contains", 150, 100, 0, "b:1"},
+        {StartNode, "Contains", 194, 144, 0, "b:1"},
+        {StartNode, "Contains", 195, 110, 0, "b:0"},
+        {StartNode, "Contains", 149, 110, 0, "b:0"},
+        {StartNode, "Contains", 50, 50, 1, "b:1"},
+        {StartNode, "Contains", 150, 100, 1, "b:0"},
+    };
+    for (const PointCase& c : cases) {
+        EXPECT_EQ(AskAtPoint(c, tree, application), c.expected)
+            << c.member << " on " << c.asked << " at " << c.x << "," << c.y << " in " << c.coordinates;
+    }
+    // What is not shown is never under the point.
+    tree.Node(StartNode).states.Remove(State::Showing);
+    EXPECT_EQ(AskAtPoint({FrameNode, "GetAccessibleAtPoint", 160, 110, 0, ""}, tree, application), none);
+}
+
 TEST_F(AccessAnswers, DoActionAnswersFirstAndLeavesTheClickToTheCaller) {
     std::optional<NodeId> actOn;
     EXPECT_EQ(Ask({NodePath(StartNode), Action, "DoAction", {}, 0, {}, ""}, &actOn), "b:1");
