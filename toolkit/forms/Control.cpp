@@ -16,7 +16,7 @@ void Control::SetVisible(bool visible) {
     }
     visible_ = visible;
     Invalidate();
-    if (form_ != nullptr) form_->AccessibleShowingChanged(*this);
+    if (form_ != nullptr) form_->accessibility_.ShowingChanged(*this);
 }
 
 void Control::SetAccessible(access::Role role, std::string_view name) {
@@ -41,7 +41,7 @@ bool Control::Click() {
 }
 
 void Control::AccessibleNameChanged() {
-    if (form_ != nullptr) form_->AccessibleNameChanged(accessibleId_);
+    if (form_ != nullptr) form_->accessibility_.NameChanged(accessibleId_);
 }
 
 bool Control::Contains(int x, int y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }
