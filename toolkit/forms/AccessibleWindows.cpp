@@ -17,7 +17,7 @@ void AccessibleWindows::Remove(Form& form) {
 
 void AccessibleWindows::ReportChanges() {
     if (listener_ == nullptr) return;
-    for (Form* form : forms_) form->accessibility_.ReportNameChange();
+    for (Form* form : forms_) form->ReportNameChange();
 }
 
 std::string AccessibleWindows::ApplicationName() const { return app_.Title(); }

@@ -10,13 +10,23 @@ Control::~Control() {
     }
 }
 
+void Control::JoinForm(Form& form) {
+    form_ = &form;
+    try {
+        Attached();
+    } catch (...) {
+        form_ = nullptr;
+        throw;
+    }
+}
+
 void Control::SetVisible(bool visible) {
     if (visible_ == visible) {
         return;
     }
     visible_ = visible;
     Invalidate();
-    if (form_ != nullptr) form_->accessibility_.ShowingChanged(*this);
+    if (form_ != nullptr) form_->ControlShowingChanged(*this);
 }
 
 void Control::SetAccessible(access::Role role, std::string_view name) {
@@ -41,7 +51,7 @@ bool Control::Click() {
 }
 
 void Control::AccessibleNameChanged() {
-    if (form_ != nullptr) form_->accessibility_.NameChanged(accessibleId_);
+    if (form_ != nullptr) form_->ControlNameChanged(*this);
 }
 
 bool Control::Contains(int x, int y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }

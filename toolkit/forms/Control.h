@@ -51,6 +51,15 @@ public:
     virtual bool Click();
     access::NodeId AccessibleId() const { return accessibleId_; }
 
+    // For Form::Add and Form::Remove, which keep the form's list of controls
+    // and the control's owner in step: the control is on `form` from now on
+    // and builds what it needs of it (Attached); if that throws, it is on no
+    // form again. LeaveForm puts it on none.
+    void JoinForm(Form& form);
+    void LeaveForm() { form_ = nullptr; }
+    // For the form, as it draws its frame.
+    void Draw(SDL_Renderer* renderer) const { Paint(renderer); }
+
 protected:
     // Ask the owning form to draw again after this control changed.
     void Invalidate();
@@ -63,7 +72,6 @@ protected:
     virtual void Attached() {}
 
 private:
-    friend class Form;
     Form* form_ = nullptr;
     bool visible_ = true;
     const access::NodeId accessibleId_ = access::NewNodeId();

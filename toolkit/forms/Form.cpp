@@ -15,40 +15,31 @@ namespace pellamo::toolkit {
 Form::Form(Application& app, int clientWidth, int clientHeight, std::string_view caption, FormKind kind, int scale)
     : app_(app), kind_(kind), caption_(caption), window_(app, clientWidth, clientHeight, caption_, kind, scale) {
     if (kind == FormKind::Main) {
-        BecomeMainFormIfFirst();
+        app_.OfferMainForm(*this);
     }
     app_.Accessibility().Add(*this);
 }
 
-void Form::BecomeMainFormIfFirst() {
-    if (app_.mainForm_ == nullptr) {
-        app_.mainForm_ = this;
-    }
-}
-
 Form::~Form() {
     app_.Accessibility().Remove(*this);
-    if (app_.mainForm_ == this) {
-        app_.mainForm_ = nullptr;
-    }
+    app_.FormGone(*this);
     for (Control* control : controls_) {
-        control->form_ = nullptr;
+        control->LeaveForm();
     }
 }
 
 void Form::Add(Control& control) {
-    if (control.form_ == this) {
+    if (control.Owner() == this) {
         return;
     }
-    if (control.form_ != nullptr) {
+    if (control.Owner() != nullptr) {
         throw std::logic_error("a control is already on another form");
     }
     controls_.push_back(&control);
-    control.form_ = this;
     try {
-        control.Attached();
+        control.JoinForm(*this);
     } catch (...) {
-        Remove(control);
+        std::erase(controls_, &control);
         throw;
     }
     Invalidate();
@@ -57,13 +48,13 @@ void Form::Add(Control& control) {
 void Form::Add(Timer& timer) { timers_.Add(timer); }
 
 void Form::Remove(Control& control) {
-    if (control.form_ != this) {
+    if (control.Owner() != this) {
         return;
     }
     std::erase(controls_, &control);
     accessibility_.Forget(control);
     mouse_.Forget(control);
-    control.form_ = nullptr;
+    control.LeaveForm();
     Invalidate();
 }
 
@@ -76,6 +67,12 @@ void Form::SetCaption(std::string_view utf8) {
     Invalidate();
     accessibility_.NameChanged(AccessibleId());
 }
+
+void Form::ControlNameChanged(const Control& control) { accessibility_.NameChanged(control.AccessibleId()); }
+
+void Form::ControlShowingChanged(const Control& control) { accessibility_.ShowingChanged(control); }
+
+void Form::ReportNameChange() { accessibility_.ReportNameChange(); }
 
 void Form::SetIcon(const unsigned char* bmp, std::size_t size) { window_.SetIcon(bmp, size); }
 
@@ -106,7 +103,7 @@ void Form::Repaint() {
     SDL_RenderClear(renderer);
     for (const Control* control : controls_) {
         if (control->Visible()) {
-            control->Paint(renderer);
+            control->Draw(renderer);
         }
     }
     SDL_RenderPresent(renderer);

@@ -111,18 +111,21 @@ public:
     const std::vector<Control*>& Controls() const { return controls_; }
     bool HasKeyboardFocus() const;
 
-private:
-    friend class AccessibleWindows;
-    friend class Application;
-    friend class Control;
-    friend class EventLoop;
-
-    void BecomeMainFormIfFirst();
-    // Mouse, keyboard and window events addressed to this window.
+    // For the event loop: mouse, keyboard and window events addressed to
+    // this window, and the timers it runs (Add(Timer&)).
     void HandleEvent(const SDL_Event& event);
+    TimerQueue& Timers() { return timers_; }
     // Called by a control that goes away before its form.
     void Remove(Control& control);
+    // Called by controls whose name or visibility a screen reader reads.
+    void ControlNameChanged(const Control& control);
+    void ControlShowingChanged(const Control& control);
+    // For AccessibleWindows, once a handler is done: reports the window's new
+    // name, if it changed since it was last reported, and its new
+    // description with it or while it is inactive.
+    void ReportNameChange();
 
+private:
     Application& app_;
     const FormKind kind_;
     std::string caption_;
