@@ -26,7 +26,6 @@ void Control::SetVisible(bool visible) {
     }
     visible_ = visible;
     Invalidate();
-    if (form_ != nullptr) form_->ControlShowingChanged(*this);
 }
 
 void Control::SetAccessible(access::Role role, std::string_view name) {
@@ -34,7 +33,6 @@ void Control::SetAccessible(access::Role role, std::string_view name) {
     accessible_->role = role;
     accessible_->name.assign(name);
     if (role == access::Role::PushButton) accessible_->action = "click";
-    AccessibleNameChanged();
 }
 
 std::optional<access::NodeView> Control::Accessible() const {
@@ -48,10 +46,6 @@ bool Control::Click() {
     if (OnMouseDown) OnMouseDown(SDL_BUTTON_LEFT, 0, 0);
     if (OnMouseUp) OnMouseUp(SDL_BUTTON_LEFT, 0, 0);
     return true;
-}
-
-void Control::AccessibleNameChanged() {
-    if (form_ != nullptr) form_->ControlNameChanged(*this);
 }
 
 bool Control::Contains(int x, int y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }

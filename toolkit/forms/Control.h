@@ -41,7 +41,6 @@ public:
     // button). A control with neither is left out, as decoration.
     void SetAccessible(access::Role role, std::string_view name);
     // Read after the name and role, e.g. the message an OK button answers.
-    // Given before the control is shown: a change is not reported.
     void SetAccessibleDescription(std::string_view text) { accessibleDescription_.assign(text); }
     const std::string& AccessibleDescription() const { return accessibleDescription_; }
     // Its role and name, or nothing; states and extents are the form's to add.
@@ -63,8 +62,6 @@ public:
 protected:
     // Ask the owning form to draw again after this control changed.
     void Invalidate();
-    // Tells a screen reader, if one listens, that the name it reads changed.
-    void AccessibleNameChanged();
 
     virtual void Paint(SDL_Renderer* renderer) const = 0;
     // Called once the control is on a form, so it can build what needs the

@@ -65,18 +65,13 @@ void Form::SetCaption(std::string_view utf8) {
     caption_.assign(utf8);
     SDL_SetWindowTitle(Window(), caption_.c_str());
     Invalidate();
-    accessibility_.NameChanged(AccessibleId());
 }
-
-void Form::ControlNameChanged(const Control& control) { accessibility_.NameChanged(control.AccessibleId()); }
-
-void Form::ControlShowingChanged(const Control& control) { accessibility_.ShowingChanged(control); }
-
-void Form::ReportNameChange() { accessibility_.ReportNameChange(); }
 
 void Form::SetIcon(const unsigned char* bmp, std::size_t size) { window_.SetIcon(bmp, size); }
 
-void Form::Announce(std::string_view text) { accessibility_.Announce(text); }
+void Form::Announce(std::string_view text) {
+    accessibility_.Announce(text, app_.Accessibility().ToldName(AccessibleId()));
+}
 
 void Form::SetAccessibleDescription(std::string_view text) { accessibility_.SetDescription(text); }
 
@@ -91,8 +86,8 @@ void Form::Show() {
         return;
     }
     SDL_ShowWindow(Window());
+    // Repaint reports the window shown.
     Repaint();
-    accessibility_.WindowShown();
 }
 
 bool Form::Shown() const { return window_.Shown(); }
@@ -110,7 +105,7 @@ void Form::Repaint() {
     needsRepaint_ = false;
     // What is heard goes with what is seen: a handler that shows a frame
     // before a blocking sound has its announcement spoken before it as well.
-    accessibility_.ReportNameChange();
+    app_.Accessibility().ReportChanges(*this);
     if (OnPresented) {
         OnPresented();
     }
@@ -139,7 +134,10 @@ void Form::HandleEvent(const SDL_Event& event) {
                 Invalidate();
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                        event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                accessibility_.KeyboardChanged(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                // The window becomes the active one, or no longer is, and what
+                // has the focus in it is read.
+                if (accessibility_.SetKeyboard(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+                    app_.Accessibility().ReportChanges(*this);
             }
             break;
         default:

@@ -117,13 +117,6 @@ public:
     TimerQueue& Timers() { return timers_; }
     // Called by a control that goes away before its form.
     void Remove(Control& control);
-    // Called by controls whose name or visibility a screen reader reads.
-    void ControlNameChanged(const Control& control);
-    void ControlShowingChanged(const Control& control);
-    // For AccessibleWindows, once a handler is done: reports the window's new
-    // name, if it changed since it was last reported, and its new
-    // description with it or while it is inactive.
-    void ReportNameChange();
 
 private:
     Application& app_;
