@@ -74,6 +74,14 @@ public:
 
     // The game's one window: the first main form made, or the one Run shows.
     Form* MainForm() const { return mainForm_; }
+    // Called by each main form as it is made, and by every form as it goes:
+    // the first becomes the main form, and one that goes is no longer it.
+    void OfferMainForm(Form& form) {
+        if (mainForm_ == nullptr) mainForm_ = &form;
+    }
+    void FormGone(const Form& form) {
+        if (mainForm_ == &form) mainForm_ = nullptr;
+    }
     // Its windows and controls as a screen reader reads them, and the service
     // that serves them to screen readers while one is in use.
     AccessibleWindows& Accessibility() { return accessibility_; }
@@ -112,8 +120,6 @@ public:
     const DesktopScaleHints& ScaleHints(SDL_Window* window = nullptr);
 
 private:
-    friend class Form;
-
     std::string title_;
     SDL_Color labelColour_{0, 0, 0, 255};
     std::span<const unsigned char> errorPicture_;

@@ -10,13 +10,22 @@ Control::~Control() {
     }
 }
 
+void Control::JoinForm(Form& form) {
+    form_ = &form;
+    try {
+        Attached();
+    } catch (...) {
+        form_ = nullptr;
+        throw;
+    }
+}
+
 void Control::SetVisible(bool visible) {
     if (visible_ == visible) {
         return;
     }
     visible_ = visible;
     Invalidate();
-    if (form_ != nullptr) form_->AccessibleShowingChanged(*this);
 }
 
 void Control::SetAccessible(access::Role role, std::string_view name) {
@@ -24,7 +33,6 @@ void Control::SetAccessible(access::Role role, std::string_view name) {
     accessible_->role = role;
     accessible_->name.assign(name);
     if (role == access::Role::PushButton) accessible_->action = "click";
-    AccessibleNameChanged();
 }
 
 std::optional<access::NodeView> Control::Accessible() const {
@@ -38,10 +46,6 @@ bool Control::Click() {
     if (OnMouseDown) OnMouseDown(SDL_BUTTON_LEFT, 0, 0);
     if (OnMouseUp) OnMouseUp(SDL_BUTTON_LEFT, 0, 0);
     return true;
-}
-
-void Control::AccessibleNameChanged() {
-    if (form_ != nullptr) form_->AccessibleNameChanged(accessibleId_);
 }
 
 bool Control::Contains(int x, int y) const { return x >= Left && x < Left + Width && y >= Top && y < Top + Height; }

@@ -41,7 +41,6 @@ public:
     // button). A control with neither is left out, as decoration.
     void SetAccessible(access::Role role, std::string_view name);
     // Read after the name and role, e.g. the message an OK button answers.
-    // Given before the control is shown: a change is not reported.
     void SetAccessibleDescription(std::string_view text) { accessibleDescription_.assign(text); }
     const std::string& AccessibleDescription() const { return accessibleDescription_; }
     // Its role and name, or nothing; states and extents are the form's to add.
@@ -51,11 +50,18 @@ public:
     virtual bool Click();
     access::NodeId AccessibleId() const { return accessibleId_; }
 
+    // For Form::Add and Form::Remove, which keep the form's list of controls
+    // and the control's owner in step: the control is on `form` from now on
+    // and builds what it needs of it (Attached); if that throws, it is on no
+    // form again. LeaveForm puts it on none.
+    void JoinForm(Form& form);
+    void LeaveForm() { form_ = nullptr; }
+    // For the form, as it draws its frame.
+    void Draw(SDL_Renderer* renderer) const { Paint(renderer); }
+
 protected:
     // Ask the owning form to draw again after this control changed.
     void Invalidate();
-    // Tells a screen reader, if one listens, that the name it reads changed.
-    void AccessibleNameChanged();
 
     virtual void Paint(SDL_Renderer* renderer) const = 0;
     // Called once the control is on a form, so it can build what needs the
@@ -63,7 +69,6 @@ protected:
     virtual void Attached() {}
 
 private:
-    friend class Form;
     Form* form_ = nullptr;
     bool visible_ = true;
     const access::NodeId accessibleId_ = access::NewNodeId();

@@ -140,7 +140,7 @@ bool EventLoop::PadsCanPlay() const {
 bool EventLoop::WaitForEvent(SDL_Event& event) const {
     Form* main = app_.MainForm();
     const auto deadline =
-        modal_ == nullptr && main != nullptr ? main->timers_.NearestDeadline() : std::optional<Clock::time_point>{};
+        modal_ == nullptr && main != nullptr ? main->Timers().NearestDeadline() : std::optional<Clock::time_point>{};
     SDL_Window* window = modal_ != nullptr ? modal_->Window() : main != nullptr ? main->Window() : nullptr;
     GameControllers* pads = PadsCanPlay() ? main->Controllers() : nullptr;
     if (!deadline) {
@@ -169,7 +169,7 @@ bool EventLoop::WaitForEvent(SDL_Event& event) const {
 void EventLoop::FireDueTimers() {
     Form* main = app_.MainForm();
     if (main == nullptr) return;
-    main->timers_.FireDue(
+    main->Timers().FireDue(
         Clock::now(), [this] { return !app_.Terminated() && app_.MainForm() != nullptr; },
         [this](Timer& timer) { app_.Guarded([&] { timer.Fire(Clock::now()); }); });
 }

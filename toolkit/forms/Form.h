@@ -13,6 +13,9 @@
 #include <SDL.h>
 
 #include "toolkit/forms/Control.h"
+#include "toolkit/forms/FormAccessibility.h"
+#include "toolkit/forms/FormWindow.h"
+#include "toolkit/forms/MouseRouting.h"
 #include "toolkit/forms/Timer.h"
 #include "toolkit/forms/TimerQueue.h"
 
@@ -20,10 +23,6 @@ namespace pellamo::toolkit {
 
 class Application;
 class GameControllers;
-
-// A main window shows in the task bar; a dialog (the error box) stays with the
-// window it belongs to. Both have a dialog frame: title bar and close box.
-enum class FormKind { Main, Dialog };
 
 class Form {
 public:
@@ -78,14 +77,17 @@ public:
 
     // Physical pixels per design pixel, 1 or more. Controls keep design
     // units; they draw through ToPixels.
-    int Scale() const { return scale_; }
+    int Scale() const { return window_.Scale(); }
     SDL_Rect ToPixels(int left, int top, int width, int height) const {
-        return {left * scale_, top * scale_, width * scale_, height * scale_};
+        return window_.ToPixels(left, top, width, height);
     }
+    // Window coordinates per design pixel (FormWindow.h).
+    int PointerScale() const { return window_.PointerScale(); }
 
-    SDL_Window* Window() const { return window_; }
-    SDL_Renderer* Renderer() const { return renderer_.get(); }
+    SDL_Window* Window() const { return window_.Window(); }
+    SDL_Renderer* Renderer() const { return window_.Renderer(); }
     Application& App() const { return app_; }
+    FormKind Kind() const { return kind_; }
 
     // How a screen reader reads the window: a frame (an alert for a dialog)
     // named by its caption, or by what the program last announced; a screen
@@ -99,66 +101,36 @@ public:
     std::string AccessibleName() const;
     // The control a screen reader treats as having the keyboard focus.
     void SetAccessibleFocus(Control& control);
-    access::NodeId AccessibleId() const { return accessibleId_; }
+    access::NodeId AccessibleId() const { return accessibility_.Id(); }
     // The window, and each of its controls a screen reader knows, as it is
     // now: with states and extents on the screen.
-    access::NodeView AccessibleView() const;
-    std::optional<access::NodeView> AccessibleView(const Control& control) const;
+    access::NodeView AccessibleView() const { return accessibility_.View(); }
+    std::optional<access::NodeView> AccessibleView(const Control& control) const {
+        return accessibility_.View(control);
+    }
     const std::vector<Control*>& Controls() const { return controls_; }
     bool HasKeyboardFocus() const;
 
-private:
-    friend class AccessibleWindows;
-    friend class Application;
-    friend class Control;
-    friend class EventLoop;
-
-    void TakeScaleFromPixels(int clientWidth, int clientHeight);
-    void BecomeMainFormIfFirst();
-    // Mouse, keyboard and window events addressed to this window.
+    // For the event loop: mouse, keyboard and window events addressed to
+    // this window, and the timers it runs (Add(Timer&)).
     void HandleEvent(const SDL_Event& event);
-    void MouseDown(const SDL_MouseButtonEvent& press);
-    void MouseUp(const SDL_MouseButtonEvent& release);
-    Control* TopmostAt(int x, int y) const;
-    // A pointer position in the window's coordinates, in design pixels.
-    SDL_Point ToDesign(int x, int y) const;
+    TimerQueue& Timers() { return timers_; }
     // Called by a control that goes away before its form.
     void Remove(Control& control);
-    // Called by controls whose name or visibility a screen reader reads.
-    void AccessibleNameChanged(access::NodeId node);
-    void AccessibleShowingChanged(const Control& control);
-    void AccessibleFocusChanged(bool gained);
-    // Reports the window's new name, if it changed since it was last
-    // reported, and its new description with it or while it is inactive.
-    void ReportNameChange();
 
+private:
     Application& app_;
-    const access::NodeId accessibleId_ = access::NewNodeId();
     const FormKind kind_;
     std::string caption_;
-    std::string announced_, accessibleDescription_;
-    Control* accessibleFocus_ = nullptr;
-    bool nameChangePending_ = false;
-    bool descriptionChangePending_ = false;
-    std::string reportedName_;
-    // Whether the desktop last gave this window the keyboard: some SDL versions
-    // say so twice, and a screen reader told twice reads the window twice.
-    bool keyboardGained_ = false;
-    SDL_Window* window_ = nullptr;
-    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer_{nullptr, SDL_DestroyRenderer};
+    FormWindow window_;
+    FormAccessibility accessibility_{*this};
     std::vector<Control*> controls_;
     TimerQueue timers_;
-    // The control that took each button's press keeps it until that button is
-    // released, even if the pointer has left it.
-    std::array<Control*, 8> mouseCapture_{};
+    MouseRouting mouse_;
     std::unique_ptr<GameControllers> controllers_;
     // Opens the pads a moment after OpenGameControllers, then looks for new ones.
     Timer padCheck_;
     bool needsRepaint_ = true;
-    int scale_ = 1;
-    // Window coordinates per design pixel: the scale on X11, where the window
-    // itself is enlarged; 1 on Wayland, where the compositor enlarges it.
-    int pointerScale_ = 1;
 };
 
 }  // namespace pellamo::toolkit

@@ -17,7 +17,6 @@ void Label::SetCaption(std::string_view utf8) {
     caption_.assign(utf8);
     Attached();
     Invalidate();
-    AccessibleNameChanged();
 }
 
 std::optional<access::NodeView> Label::Accessible() const {

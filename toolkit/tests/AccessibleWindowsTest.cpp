@@ -1,7 +1,7 @@
 // The windows and controls as a screen reader reads them: which objects the
 // tree holds, their roles, names, states and actions, and what is reported
-// to a listening screen reader as the program changes them. With no listener
-// nothing is reported at all.
+// to a listening screen reader as the program changes them (derived from the
+// views, ViewChangesTest.cpp). With no listener nothing is reported at all.
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,24 +172,58 @@ TEST_F(AccessibleWindowsTest, RepaintTellsTheNameAtOnce) {
     EXPECT_TRUE(listener.seen.empty()) << "told twice";
 }
 
-// A control's changes are reported as they happen; the window's description
-// once the handler is done, since this window is not the active one.
-TEST_F(AccessibleWindowsTest, ControlChangesAreReportedAsTheyHappen) {
+// A control's changes are reported once the handler is done, as what
+// differs from what was told: hidden, it is told invisible and no longer
+// showing; then the window's description, since this window is not the
+// active one. Told once, nothing is told again.
+TEST_F(AccessibleWindowsTest, ControlChangesAreReportedOnceTheHandlerIsDone) {
     form.Show();
     Tree().SetListener(&listener);
     status.SetCaption("PLAY");
     start.SetVisible(false);
     form.SetAccessibleDescription("Best level 3, speed 5");
+    EXPECT_TRUE(listener.seen.empty()) << "reported before the handler was done";
+    Tree().ReportChanges();
     EXPECT_EQ(listener.seen, (std::vector<std::string>{
-                                 Line("name", status.AccessibleId()),
                                  Line("state 30 off", start.AccessibleId()),
                                  Line("state 25 off", start.AccessibleId()),
+                                 Line("name", status.AccessibleId()),
+                                 Line("description", form.AccessibleId()),
                              }));
     listener.seen.clear();
     Tree().ReportChanges();
-    EXPECT_EQ(listener.seen, std::vector<std::string>{Line("description", form.AccessibleId())});
+    EXPECT_TRUE(listener.seen.empty()) << "told twice";
     EXPECT_EQ(Tree().View(form.AccessibleId())->description, "Best level 3, speed 5");
     EXPECT_FALSE(Tree().View(start.AccessibleId())->states.Has(State::Showing));
+}
+
+// A control added to a shown window changes the window's children; the
+// focus moving from one control to another leaves the first before it
+// reaches the second, and only while the window is active.
+TEST_F(AccessibleWindowsTest, NewControlsAndTheMovingFocusAreReported) {
+    form.Show();
+    Tree().SetListener(&listener);
+    Label added;
+    added.SetCaption("NEW");
+    form.Add(added);
+    Tree().ReportChanges();
+    EXPECT_EQ(listener.seen, std::vector<std::string>{Line("children", form.AccessibleId())});
+
+    listener.seen.clear();
+    form.SetAccessibleFocus(start);
+    Tree().ReportChanges();
+    EXPECT_TRUE(listener.seen.empty()) << "focus told in an inactive window";
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.windowID = SDL_GetWindowID(form.Window());
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&gained);
+    HandleQueuedEvents(app, form);
+    listener.seen.clear();
+    form.SetAccessibleFocus(added);
+    Tree().ReportChanges();
+    EXPECT_EQ(listener.seen, (std::vector<std::string>{Line("state 12 off", start.AccessibleId()),
+                                                       Line("state 12 on", added.AccessibleId())}));
 }
 
 // While the window is active a screen reader may speak its description as
@@ -263,9 +297,11 @@ TEST_F(AccessibleWindowsTest, GainingTheKeyboardActivatesTheWindowAndItsFocus) {
     focus(SDL_WINDOWEVENT_FOCUS_LOST);
     focus(SDL_WINDOWEVENT_FOCUS_GAINED);
     HandleQueuedEvents(app, form);
+    // The focused control is no longer focused in an inactive window.
     std::vector<std::string> lostThenGained = {
         Line("state 1 off", form.AccessibleId()),
         Line("deactivated", form.AccessibleId()),
+        Line("state 12 off", start.AccessibleId()),
     };
     lostThenGained.insert(lostThenGained.end(), activated.begin(), activated.end());
     EXPECT_EQ(listener.seen, lostThenGained);
