@@ -85,8 +85,8 @@ void TForm1::PlaceControls() {
     Label1.SetCaption("LEVEL");
     Label3.SetCaption("LISTEN");
     Label4.SetCaption("Best:");
-    Label6.SetCaption("△");
-    Label7.SetCaption("▽");
+    Label6.SetCaption(SlowerGlyph);
+    Label7.SetCaption(FasterGlyph);
     for (toolkit::Label* hidden : {&Label1, &Label2, &Label3}) hidden->SetVisible(false);
 
     for (toolkit::Control* control : std::initializer_list<toolkit::Control*>{
