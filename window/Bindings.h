@@ -8,6 +8,7 @@
 
 #include "toolkit/input/Keys.h"
 #include "toolkit/input/PadButtons.h"
+#include "window/Layout.h"
 
 namespace pellamo {
 
@@ -28,17 +29,17 @@ enum class Action {
 // player answers only once the tune has played.
 enum class ActsOn { TitleScreen, PlayersTurn, AnyTime };
 
-// The window's controls a mouse press works, by their designed names.
-enum class Clicked { Nothing, Image1, Image2, Image3, Image4, Image5, Label6, Label7 };
-
 struct Binding {
+    // The control a left-button press works, by its place in the layout, and
+    // so by its designed name; the action beside it is its role. Null for
+    // none.
+    const layout::Place* clicked;
     Action action;
     ActsOn actsOn;
     // Virtual keys (Keys.h) and pad buttons (PadButtons.h); 0 fills a row's
     // unused places.
     std::array<int, 2> keys;
     std::array<int, 2> padButtons;
-    Clicked clicked;
 };
 
 // Beside the designed bindings (the mouse, Enter, Space and the arrows), for a
@@ -47,21 +48,18 @@ struct Binding {
 // (the south button) and Start do what Enter does, its D-pad and stick pushes
 // what the arrows do.
 inline constexpr std::array<Binding, 8> Bindings = {{
-    // Image1: the START picture.
-    {Action::Start,
+    {&layout::Image1,
+     Action::Start,
      ActsOn::TitleScreen,
      {toolkit::VkReturn, toolkit::VkSpace},
-     {toolkit::PadSouth, toolkit::PadStart},
-     Clicked::Image1},
-    // Image2 ... Image5: the Up, Right, Down and Left pads.
-    {Action::AnswerUp, ActsOn::PlayersTurn, {toolkit::VkUp}, {toolkit::PadUp}, Clicked::Image2},
-    {Action::AnswerRight, ActsOn::PlayersTurn, {toolkit::VkRight}, {toolkit::PadRight}, Clicked::Image3},
-    {Action::AnswerDown, ActsOn::PlayersTurn, {toolkit::VkDown}, {toolkit::PadDown}, Clicked::Image4},
-    {Action::AnswerLeft, ActsOn::PlayersTurn, {toolkit::VkLeft}, {toolkit::PadLeft}, Clicked::Image5},
-    // Label6: the slower triangle; Label7: the faster one.
-    {Action::Slower, ActsOn::TitleScreen, {toolkit::VkPrior}, {}, Clicked::Label6},
-    {Action::Faster, ActsOn::TitleScreen, {toolkit::VkNext}, {}, Clicked::Label7},
-    {Action::SayState, ActsOn::AnyTime, {toolkit::VkF1}, {}, Clicked::Nothing},
+     {toolkit::PadSouth, toolkit::PadStart}},
+    {&layout::Image2, Action::AnswerUp, ActsOn::PlayersTurn, {toolkit::VkUp}, {toolkit::PadUp}},
+    {&layout::Image3, Action::AnswerRight, ActsOn::PlayersTurn, {toolkit::VkRight}, {toolkit::PadRight}},
+    {&layout::Image4, Action::AnswerDown, ActsOn::PlayersTurn, {toolkit::VkDown}, {toolkit::PadDown}},
+    {&layout::Image5, Action::AnswerLeft, ActsOn::PlayersTurn, {toolkit::VkLeft}, {toolkit::PadLeft}},
+    {&layout::Label6, Action::Slower, ActsOn::TitleScreen, {toolkit::VkPrior}, {}},
+    {&layout::Label7, Action::Faster, ActsOn::TitleScreen, {toolkit::VkNext}, {}},
+    {nullptr, Action::SayState, ActsOn::AnyTime, {toolkit::VkF1}, {}},
 }};
 
 // The row a key or a pad button is bound in, or null for one the game leaves

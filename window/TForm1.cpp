@@ -62,31 +62,51 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
     }
 }
 
+// Each control the player sees, at its place in the layout.
+std::array<TForm1::PlacedControl, 13> TForm1::PlacedControls() {
+    return {{{&Image1, &layout::Image1},
+             {&Image2, &layout::Image2},
+             {&Image3, &layout::Image3},
+             {&Image4, &layout::Image4},
+             {&Image5, &layout::Image5},
+             {&Label1, &layout::Label1},
+             {&Label2, &layout::Label2},
+             {&Label3, &layout::Label3},
+             {&Label4, &layout::Label4},
+             {&Label5, &layout::Label5},
+             {&Label6, &layout::Label6},
+             {&Label8, &layout::Label8},
+             {&Label7, &layout::Label7}}};
+}
+
+// The layout's lists and the bindings name a control by its place; a place no
+// control sits at is a fault in those lists, found as the window is made.
+toolkit::Control& TForm1::ControlAt(const layout::Place& place) {
+    for (const PlacedControl& placed : PlacedControls()) {
+        if (placed.place == &place) return *placed.control;
+    }
+    throw std::logic_error("no control of the window sits at a place the layout lists");
+}
+
+void TForm1::ShowControlsOf(layout::Screen screen) {
+    for (const layout::ScreenControl& shown : layout::ScreenControls) {
+        ControlAt(*shown.place).SetVisible(shown.shownOn == screen);
+    }
+}
+
 void TForm1::PlaceControls() {
-    Place(Image1, layout::Image1);
-    Place(Image2, layout::Image2);
-    Place(Image3, layout::Image3);
-    Place(Image4, layout::Image4);
-    Place(Image5, layout::Image5);
+    for (const PlacedControl& placed : PlacedControls()) Place(*placed.control, *placed.place);
     for (toolkit::Picture* holder :
          {&Picture1, &Picture2, &Picture3, &Picture4, &Picture6, &Picture7, &Picture8, &Picture9}) {
         Place(*holder, layout::PictureHolder);
         holder->SetVisible(false);
     }
-    Place(Label1, layout::Label1);
-    Place(Label2, layout::Label2);
-    Place(Label3, layout::Label3);
-    Place(Label4, layout::Label4);
-    Place(Label5, layout::Label5);
-    Place(Label6, layout::Label6);
-    Place(Label8, layout::Label8);
-    Place(Label7, layout::Label7);
     Label1.SetCaption("LEVEL");
     Label3.SetCaption("LISTEN");
     Label4.SetCaption("Best:");
     Label6.SetCaption(SlowerGlyph);
     Label7.SetCaption(FasterGlyph);
-    for (toolkit::Label* hidden : {&Label1, &Label2, &Label3}) hidden->SetVisible(false);
+    ShowControlsOf(layout::Screen::Title);
 
     for (toolkit::Control* control : std::initializer_list<toolkit::Control*>{
              &Image1,   &Image2,   &Image3,   &Image4,   &Image5,   &Picture1, &Picture2,
@@ -114,8 +134,8 @@ void TForm1::WireEvents() {
     OnKeyDown = [this](int key) { FormKeyDown(key); };
     OnPadButton = [this](int button) { FormPadButtonDown(button); };
     for (const Binding& binding : Bindings) {
-        if (binding.clicked == Clicked::Nothing) continue;
-        toolkit::Control& control = ControlClicked(binding.clicked);
+        if (binding.clicked == nullptr) continue;
+        toolkit::Control& control = ControlAt(*binding.clicked);
         control.OnMouseDown = [this, &binding](int button, int, int) { MouseDown(binding, button); };
         control.OnMouseUp = [this, &binding](int button, int, int) { MouseUp(binding, button); };
     }
@@ -215,28 +235,6 @@ void TForm1::Release(Action action) {
     if (action == Action::Faster) Label7MouseUp();
 }
 
-toolkit::Control& TForm1::ControlClicked(Clicked clicked) {
-    switch (clicked) {
-        case Clicked::Image1:
-            return Image1;
-        case Clicked::Image2:
-            return Image2;
-        case Clicked::Image3:
-            return Image3;
-        case Clicked::Image4:
-            return Image4;
-        case Clicked::Image5:
-            return Image5;
-        case Clicked::Label6:
-            return Label6;
-        case Clicked::Label7:
-            return Label7;
-        case Clicked::Nothing:
-            break;
-    }
-    throw std::logic_error("a binding names no control to click");
-}
-
 void TForm1::TellState() {
     Tell([&] { return StatePhrase(spoken_, State.Level, State.Best, State.Speed); });
 }
@@ -284,11 +282,7 @@ void TForm1::RestAllPads() {
 }
 
 void TForm1::ShowRoundScreen() {
-    Image1.SetVisible(false);
-    Label1.SetVisible(true);
-    Label2.SetVisible(true);
-    Label3.SetVisible(true);
-    for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(false);
+    ShowControlsOf(layout::Screen::Round);
     // The audio device stays open only while a round needs it: an open
     // device wakes the process every period, even in silence.
     closeSoundAfterFrame_ = false;
@@ -297,11 +291,7 @@ void TForm1::ShowRoundScreen() {
 }
 
 void TForm1::ShowTitleScreen() {
-    Image1.SetVisible(true);
-    Label1.SetVisible(false);
-    Label2.SetVisible(false);
-    Label3.SetVisible(false);
-    for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(true);
+    ShowControlsOf(layout::Screen::Title);
     closeSoundAfterFrame_ = true;
     App().LetScreenSaverRun();
 }

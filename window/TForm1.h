@@ -75,7 +75,6 @@ private:
     void MouseUp(const Binding& binding, int button);
     void Press(Action action);
     void Release(Action action);
-    toolkit::Control& ControlClicked(Clicked clicked);
     void TellState();
     // Answers, telling a listening player the round's result the moment the
     // answer decides it.
@@ -92,6 +91,15 @@ private:
         }
     }
     bool ScreenReaderListens();
+    struct PlacedControl {
+        toolkit::Control* control;
+        const layout::Place* place;
+    };
+    std::array<PlacedControl, 13> PlacedControls();
+    toolkit::Control& ControlAt(const layout::Place& place);
+    // Shows the controls the layout lists for the screen, and hides those of
+    // the other.
+    void ShowControlsOf(layout::Screen screen);
     void PlaceControls();
     void LoadPictures();
     void WireEvents();

@@ -12,7 +12,7 @@ namespace {
 // A key or a pad button in two rows would act only as the first of them.
 TEST(BindingsTest, NoKeyPadButtonOrControlIsBoundTwice) {
     std::set<int> keys, padButtons;
-    std::set<Clicked> controls;
+    std::set<const layout::Place*> controls;
     for (const Binding& binding : Bindings) {
         for (int key : binding.keys) {
             if (key == 0) continue;
@@ -22,9 +22,9 @@ TEST(BindingsTest, NoKeyPadButtonOrControlIsBoundTwice) {
             if (button == 0) continue;
             EXPECT_TRUE(padButtons.insert(button).second) << "pad button " << button << " is bound twice";
         }
-        if (binding.clicked != Clicked::Nothing) {
+        if (binding.clicked != nullptr) {
             EXPECT_TRUE(controls.insert(binding.clicked).second)
-                << "control " << static_cast<int>(binding.clicked) << " is bound twice";
+                << "the control at (" << binding.clicked->Left << ", " << binding.clicked->Top << ") is bound twice";
         }
     }
 }
