@@ -22,6 +22,7 @@
 #include "tests/support/Nobody.h"
 #include "tests/support/SoundServer.h"
 #include "tests/support/WholeRuns.h"
+#include "toolkit/access/SessionBusAddress.h"
 
 namespace pellamo::e2e {
 
@@ -434,7 +435,8 @@ TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
     WritePadTones(ShortToneSeconds);
     for (Direction pad : AllDirections) GiveTo(folder_.Work() / Pad(pad).soundFile, *nobody);
 
-    GameLaunch launch = LaunchSettings({{"HOME", home.string()}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    GameLaunch launch =
+        LaunchSettings({{"HOME", home.string()}, {"DBUS_SESSION_BUS_ADDRESS", toolkit::access::NoSessionBusAddress}});
     launch.environment.erase("SDL_AUDIODRIVER");
     LaunchAs(launch, *nobody, folder_.Root());
     StartGame(launch);
@@ -456,7 +458,7 @@ TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
 TEST_F(SoundServerGameTest, WithoutAnySoundTheGameSaysSoInOneLine) {
     if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
     WritePadTones(ShortToneSeconds);
-    GameLaunch launch = LaunchSettings({{"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    GameLaunch launch = LaunchSettings({{"DBUS_SESSION_BUS_ADDRESS", toolkit::access::NoSessionBusAddress}});
     launch.environment.erase("SDL_AUDIODRIVER");
     StartGame(launch);
     ASSERT_TRUE(WaitForGameWindow());
