@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace pellamo::testsupport {
 
@@ -22,8 +23,11 @@ std::vector<ProcessStat> ProcessStats() {
         const auto open = line.find('(');
         const auto close = line.rfind(')');
         if (open == std::string::npos || close == std::string::npos || close < open) continue;
-        found.push_back({static_cast<pid_t>(std::stol(pidText)), line.substr(open + 1, close - open - 1),
-                         line.substr(close + 1)});
+        ProcessStat process;
+        process.pid = static_cast<pid_t>(std::stol(pidText));
+        process.command = line.substr(open + 1, close - open - 1);
+        process.fields = line.substr(close + 1);
+        found.push_back(std::move(process));
     }
     return found;
 }
