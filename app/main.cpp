@@ -11,9 +11,10 @@
 #include "game/GameTitle.h"
 #include "sound/PadSounds.h"
 #include "sound/SoundLibrarySetup.h"
+#include "toolkit/desktop/WindowNames.h"
+#include "toolkit/forms/Application.h"
+#include "window/GameLook.h"
 #include "window/TForm1.h"
-#include "window/toolkit/desktop/WindowNames.h"
-#include "window/toolkit/forms/Application.h"
 
 int main(int argc, char** argv) {
     const std::optional<std::string> cannotStart = pellamo::CannotStartMessage(argc, argv);
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         // First, so that a game with no display to show on ends here with a
         // message, before it takes the lock or touches a record.
         pellamo::toolkit::Application application;
+        pellamo::ApplyGameLook(application);
         if (cannotStart) {
             application.SetTitle(pellamo::GameTitle);
             application.ShowError(*cannotStart);

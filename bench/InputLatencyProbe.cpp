@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -35,6 +34,7 @@
 #include "bench/GameFrame.h"
 #include "bench/GameOptions.h"
 #include "bench/PadNodeOption.h"
+#include "bench/ProbedGame.h"
 #include "tests/support/GameLayout.h"
 #include "tests/support/InjectedPad.h"
 #include "tests/support/ScreenSaverService.h"
@@ -124,18 +124,11 @@ int main(int argc, char** argv) {
         if (input == "pad") {
             for (const auto& [name, value] : pad.GameEnvironment()) launch.environment[name] = value;
         }
-        const char* display = std::getenv("DISPLAY");
-        XDriver x(display != nullptr ? display : "");
-        x.WatchTopLevelMaps();
-        GameProcess game(launch);
-        const auto window = x.WaitForMap(10s, [&] { return !game.HasExited(); });
-        if (!window) throw std::runtime_error("no window within 10 s, or the game ended");
-        const auto titleScreen = [](const Frame& f) { return f.TitleScreen(); };
-        WaitForFrame(x, *window, titleScreen, "the title screen");
-        x.Focus(*window, 2, 2);
-        // XTest's first key makes Xlib reload the keyboard map; a real keyboard
-        // would have done that long before.
-        x.PressKey(XK_Shift_L);
+        ProbedGame game(launch);
+        XDriver& x = game.X();
+        const Window window = game.GameWindow();
+        game.WaitForTitleScreen();
+        game.FocusForKeys();
         if (input == "pad" && !pad.WaitUntilOpenedByGame(10s)) throw std::runtime_error(pad.Error());
         AudioFile audio(audioPath);
 
@@ -163,7 +156,7 @@ int main(int argc, char** argv) {
                 if (soundMs != nullptr && *soundMs < 0 && audio.SoundSinceLastLook())
                     *soundMs = MsSince(pressed, NowNs());
                 if (frameMs < 0) {
-                    Frame frame(x, *window);
+                    Frame frame(x, window);
                     if (frame.Valid() && seen(frame)) frameMs = MsSince(pressed, NowNs());
                 }
                 std::this_thread::sleep_for(250us);
@@ -179,7 +172,7 @@ int main(int argc, char** argv) {
             const auto roundScreen = [](const Frame& f) { return !f.TitleScreen(); };
             toRound.push_back(watch(press(-1), roundScreen, nullptr, "the round screen"));
             release(-1);
-            const std::vector<int> notes = ReadTune(x, *window);
+            const std::vector<int> notes = ReadTune(x, window);
             std::this_thread::sleep_for(300ms);
             const int wrong = (notes[0] + 2) % 4;
             audio.SkipToEnd();
@@ -188,7 +181,7 @@ int main(int argc, char** argv) {
             toLit.push_back(watch(press(wrong), answerLit, &soundMs, "the answer lit and heard"));
             toSound.push_back(soundMs);
             release(wrong);
-            WaitForFrame(x, *window, titleScreen, "the title screen again");
+            game.WaitForTitleScreen("the title screen again");
         }
         const auto print = [](const char* name, const std::vector<double>& values) {
             for (double value : values) std::printf("%s %.3f\n", name, value);

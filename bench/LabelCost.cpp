@@ -13,9 +13,9 @@
 #include <SDL.h>
 #include <valgrind/callgrind.h>
 
-#include "window/toolkit/forms/Application.h"
-#include "window/toolkit/forms/Form.h"
-#include "window/toolkit/forms/Label.h"
+#include "toolkit/forms/Application.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/Label.h"
 
 namespace pellamo::bench {
 namespace {

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -25,6 +24,7 @@
 #include "bench/GameFrame.h"
 #include "bench/GameOptions.h"
 #include "bench/MallocCounters.h"
+#include "bench/ProbedGame.h"
 #include "bench/ProcStats.h"
 #include "tests/support/GameLayout.h"
 #include "tests/support/XDriver.h"
@@ -77,20 +77,11 @@ int main(int argc, char** argv) {
         launch.environment[MallocCountersVariable] = countersPath;
         if (!tracePath.empty()) launch.environment[MallocTraceVariable] = tracePath;
 
-        const char* display = std::getenv("DISPLAY");
-        XDriver probe(display != nullptr ? display : "");
-        // Watching before the game starts, so its map cannot be missed.
-        probe.WatchTopLevelMaps();
-        GameProcess game(launch);
-        const auto window = probe.WaitForMap(10s, [&] { return !game.HasExited(); });
-        if (!window) throw std::runtime_error("no window within 10 s, or the game ended");
-        const auto titleScreen = [](const Frame& f) { return f.TitleScreen(); };
-        WaitForFrame(probe, *window, titleScreen, "the title screen");
-        probe.Focus(*window, 2, 2);
-        // XTest's first key makes the server send the game a new keyboard
-        // mapping, which Xlib then reloads; a real keyboard would have done
-        // that long before. A key the game ignores takes that cost now.
-        probe.PressKey(XK_Shift_L);
+        ProbedGame game(launch);
+        XDriver& probe = game.X();
+        const Window window = game.GameWindow();
+        game.WaitForTitleScreen();
+        game.FocusForKeys();
         // Let the focus change and anything else start-up queued be handled first.
         std::this_thread::sleep_for(500ms);
 
@@ -100,16 +91,16 @@ int main(int argc, char** argv) {
         (*counters).tracing.store(1);
         probe.PressKey(XK_Return);
 
-        const std::vector<int> notes = ReadTune(probe, *window);
+        const std::vector<int> notes = ReadTune(probe, window);
 
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const int direction = notes[i];
             probe.PressKey(Pads[static_cast<std::size_t>(direction)].keysym);
             const auto answerLit = [&](const Frame& f) { return f.LitPad() == direction; };
-            WaitForFrame(probe, *window, answerLit, "the answer lit");
+            WaitForFrame(probe, window, answerLit, "the answer lit");
             const bool last = i + 1 == notes.size();
             WaitForFrame(
-                probe, *window,
+                probe, window,
                 [&](const Frame& f) { return f.LitPad() < 0 && (last ? f.TitleScreen() : f.WaitsForPlayer()); },
                 "the answer judged");
         }
@@ -120,8 +111,8 @@ int main(int argc, char** argv) {
         const auto trailing = (*counters).allocations.load() - before - during;
 
         // The peak memory of the whole round, before the game is ended.
-        const auto peak = PeakResidentKib(game.Pid());
-        const std::string title = probe.Title(*window);
+        const auto peak = PeakResidentKib(game.Process().Pid());
+        const std::string title = probe.Title(window);
         const bool won = title.find("成功") != std::string::npos;
         std::printf("round_notes %zu\nround_won %d\n", notes.size(), won ? 1 : 0);
         std::printf("round_allocations %llu\nround_allocated_kib %.1f\nallocations_in_next_500ms %llu\n",

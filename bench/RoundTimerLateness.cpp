@@ -32,8 +32,8 @@
 #include "sound/SoundFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
+#include "toolkit/forms/Application.h"
 #include "window/TForm1.h"
-#include "window/toolkit/forms/Application.h"
 
 namespace pellamo::bench {
 namespace {

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "bench/Args.h"
 #include "bench/GameOptions.h"
 #include "bench/PadNodeOption.h"
+#include "bench/ProbedGame.h"
 #include "bench/ProcStats.h"
 #include "tests/support/GameLayout.h"
 #include "tests/support/InjectedPad.h"
@@ -48,22 +48,16 @@ int main(int argc, char** argv) {
             pad.emplace(Option(argc, argv, "runtime"), *padNode);
             for (const auto& [name, value] : pad->GameEnvironment()) launch.environment[name] = value;
         }
-        const char* display = std::getenv("DISPLAY");
-        XDriver x(display != nullptr ? display : "");
-        // Watching before the game starts, so its map cannot be missed.
-        x.WatchTopLevelMaps();
-        const Clock::time_point start = Clock::now();
-        GameProcess game(launch);
-        const auto window = x.WaitForMap(10s, [&] { return !game.HasExited(); });
-        if (!window) {
-            std::fprintf(stderr, "bench_start_probe: no window within 10 s, or the game ended\n");
-            return 1;
-        }
+        ProbedGame probed(launch);
+        XDriver& x = probed.X();
+        GameProcess& game = probed.Process();
+        const Window window = probed.GameWindow();
+        const Clock::time_point start = probed.Started();
         // Poll every quarter millisecond: fine enough for a figure in tens of
         // milliseconds, coarse enough to leave the game and Xvfb the CPU.
         Clock::time_point shown{};
         while (Clock::now() - start < 10s) {
-            if (x.Capture(*window, startPicture).Count(startPicture, IsPurplish) >= DrawnStartPixels * scale * scale) {
+            if (x.Capture(window, startPicture).Count(startPicture, IsPurplish) >= DrawnStartPixels * scale * scale) {
                 shown = Clock::now();
                 break;
             }
@@ -90,7 +84,7 @@ int main(int argc, char** argv) {
         std::printf("vm_hwm_kib %ld\n", *peak);
 
         if (pad) {
-            x.Focus(*window, 2, 2);
+            probed.Focus();
             if (!pad->WaitUntilOpenedByGame(10s)) {
                 std::fprintf(stderr, "bench_start_probe: %s\n", pad->Error().c_str());
                 return 1;

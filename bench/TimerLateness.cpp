@@ -19,9 +19,9 @@
 
 #include "bench/TimerBench.h"
 #include "game/Tempo.h"
-#include "window/toolkit/forms/Application.h"
-#include "window/toolkit/forms/Form.h"
-#include "window/toolkit/forms/Timer.h"
+#include "toolkit/forms/Application.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/Timer.h"
 
 namespace pellamo::bench {
 namespace {

@@ -279,17 +279,7 @@ done
 # ---- memory of a round with hostile pad sounds ----
 # write_wav FILE RATE CHANNELS BITS DATA_BYTES: a PCM WAV header claiming that
 # layout, followed by DATA_BYTES of noise.
-le() { local v=$1 n=$2; for ((b = 0; b < n; b++)); do printf '\\x%02x' $(((v >> (8 * b)) & 255)); done; }
-write_wav() {
-  local file=$1 rate=$2 channels=$3 bits=$4 bytes=$5
-  local align=$((channels * bits / 8))
-  {
-    printf 'RIFF%bWAVEfmt %b' "$(le $((36 + bytes)) 4)" "$(le 16 4)"
-    printf '%b' "$(le 1 2)$(le "$channels" 2)$(le "$rate" 4)$(le $((rate * align)) 4)$(le "$align" 2)$(le "$bits" 2)"
-    printf 'data%b' "$(le "$bytes" 4)"
-    head -c "$bytes" /dev/urandom
-  } >"$file"
-}
+write_wav() { "$programs/bench_write_wave" "$@"; }
 say "Memory of a round with hostile pad sounds: $malloc_runs runs"
 for ((i = 1; i <= malloc_runs; i++)); do
   fresh_folders "hostile$i"

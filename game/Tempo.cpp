@@ -32,15 +32,15 @@ void ChangeSpeed(GameState& state, GameHost& host, int labelNumber, std::string_
 // The speed labels are visible only on the title screen, so the speed never
 // changes while a timer runs.
 void Label6MouseDown(GameState& state, GameHost& host) {
-    if (state.Speed < SlowestSpeed) ChangeSpeed(state, host, 6, "▲", +1);
+    if (state.Speed < SlowestSpeed) ChangeSpeed(state, host, 6, SlowerPressedGlyph, +1);
 }
 
-void Label6MouseUp(GameState&, GameHost& host) { host.SetLabel(6, "△"); }
+void Label6MouseUp(GameState&, GameHost& host) { host.SetLabel(6, SlowerGlyph); }
 
 void Label7MouseDown(GameState& state, GameHost& host) {
-    if (state.Speed > 0) ChangeSpeed(state, host, 7, "▼", -1);
+    if (state.Speed > 0) ChangeSpeed(state, host, 7, FasterPressedGlyph, -1);
 }
 
-void Label7MouseUp(GameState&, GameHost& host) { host.SetLabel(7, "▽"); }
+void Label7MouseUp(GameState&, GameHost& host) { host.SetLabel(7, FasterGlyph); }
 
 }  // namespace pellamo

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "game/GameHost.h"
 #include "game/GameState.h"
@@ -35,7 +36,13 @@ constexpr std::array<TimerIntervals, SlowestSpeed + 1> TempoTable = {{
 
 void ApplyTempo(const GameState& state, GameHost& host);
 
-// Left-button press and release on the "△" (slower) and "▽" (faster) labels.
+// The speed labels' glyphs: hollow at rest, filled while pressed. The window
+// shows the resting ones first, and these handlers change them.
+inline constexpr std::string_view SlowerGlyph = "△", SlowerPressedGlyph = "▲";
+inline constexpr std::string_view FasterGlyph = "▽", FasterPressedGlyph = "▼";
+
+// Left-button press and release on the slower (Label6) and faster (Label7)
+// labels.
 void Label6MouseDown(GameState& state, GameHost& host);
 void Label6MouseUp(GameState& state, GameHost& host);
 void Label7MouseDown(GameState& state, GameHost& host);

@@ -33,4 +33,24 @@ inline constexpr Place Label7{18, 130, 13, 12};   // faster
 // The pads by direction: Up, Right, Down, Left.
 inline constexpr std::array<Place, 4> Pads = {Image2, Image3, Image4, Image5};
 
+enum class Screen { Title, Round };
+
+// The controls only one screen shows, and which; the pads show on both. The
+// window shows and hides them in this order.
+struct ScreenControl {
+    const Place* place;
+    Screen shownOn;
+};
+inline constexpr std::array<ScreenControl, 9> ScreenControls = {{
+    {&Image1, Screen::Title},
+    {&Label1, Screen::Round},
+    {&Label2, Screen::Round},
+    {&Label3, Screen::Round},
+    {&Label4, Screen::Title},
+    {&Label5, Screen::Title},
+    {&Label6, Screen::Title},
+    {&Label7, Screen::Title},
+    {&Label8, Screen::Title},
+}};
+
 }  // namespace pellamo::layout

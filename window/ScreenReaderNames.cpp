@@ -9,10 +9,6 @@
 namespace pellamo {
 namespace {
 
-constexpr ScreenReaderNames English{
-    "START", {"Up", "Right", "Down", "Left"}, "Slower", "Faster", "Level", "Best level", "speed", "Your turn", "won",
-    "lost",  "Cannot create the file ",       "."};
-
 // In kana: espeak-ng's Japanese voice reads kana but not kanji.
 constexpr ScreenReaderNames Japanese{"スタート",  {"うえ", "みぎ", "した", "ひだり"},
                                      "おそく",    "はやく",
@@ -26,7 +22,7 @@ bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 // The languages this game speaks; nullptr for any other.
 const ScreenReaderNames* Known(std::string_view language) {
     if (language.starts_with("ja")) return &Japanese;
-    if (language.starts_with("en")) return &English;
+    if (language.starts_with("en")) return &EnglishScreenReaderNames;
     return nullptr;
 }
 
@@ -42,7 +38,7 @@ std::string Joined(const char* word, int number) { return std::string(word) + " 
 }  // namespace
 
 const ScreenReaderNames& ScreenReaderNamesFor(const char* locale) {
-    return locale != nullptr && std::strncmp(locale, "ja", 2) == 0 ? Japanese : English;
+    return locale != nullptr && std::strncmp(locale, "ja", 2) == 0 ? Japanese : EnglishScreenReaderNames;
 }
 
 const ScreenReaderNames& PlayersScreenReaderNames() {
@@ -54,7 +50,8 @@ const ScreenReaderNames& PlayersScreenReaderNames() {
     // As gettext: with no locale, or the "C" locale, messages stay untranslated
     // whatever LANGUAGE says; otherwise LANGUAGE's first language this game
     // has wins, and with none of them the untranslated English.
-    if (!Set(locale) || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) return English;
+    if (!Set(locale) || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+        return EnglishScreenReaderNames;
     if (const char* languages = std::getenv("LANGUAGE"); Set(languages)) {
         std::string_view rest(languages);
         while (!rest.empty()) {
@@ -62,7 +59,7 @@ const ScreenReaderNames& PlayersScreenReaderNames() {
             if (const ScreenReaderNames* names = Known(rest.substr(0, colon))) return *names;
             rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
         }
-        return English;
+        return EnglishScreenReaderNames;
     }
     return ScreenReaderNamesFor(locale);
 }

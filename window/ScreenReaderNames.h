@@ -35,6 +35,12 @@ struct ScreenReaderNames {
     const char* cannotCreateAfter;
 };
 
+// The names in English, the language of any player whose language the game
+// does not speak; the tests name the pads with these too.
+inline constexpr ScreenReaderNames EnglishScreenReaderNames{
+    "START", {"Up", "Right", "Down", "Left"}, "Slower", "Faster", "Level", "Best level", "speed", "Your turn", "won",
+    "lost",  "Cannot create the file ",       "."};
+
 // For a locale name as LC_ALL, LC_MESSAGES or LANG give it ("ja_JP.UTF-8").
 const ScreenReaderNames& ScreenReaderNamesFor(const char* locale);
 // The player's, from the environment, in the order the C library picks the

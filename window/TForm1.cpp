@@ -10,12 +10,12 @@
 #include "game/ShortText.h"
 #include "game/Tempo.h"
 #include "records/Records.h"
+#include "toolkit/events/QuitRequest.h"
+#include "toolkit/input/Keys.h"
+#include "window/GameLook.h"
 #include "window/Layout.h"
 #include "window/ScreenReaderNames.h"
 #include "window/art/Art.h"
-#include "window/toolkit/events/QuitRequest.h"
-#include "window/toolkit/input/Keys.h"
-#include "window/toolkit/input/PadButtons.h"
 
 namespace pellamo {
 
@@ -40,6 +40,7 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
       pads_{&Image2, &Image3, &Image4, &Image5},
       litPictures_{&Picture1, &Picture2, &Picture3, &Picture4},
       restingPictures_{&Picture6, &Picture7, &Picture8, &Picture9} {
+    ApplyGameLook(application_);
     PlaceControls();
     LoadPictures();
     WireEvents();
@@ -61,31 +62,51 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
     }
 }
 
+// Each control the player sees, at its place in the layout.
+std::array<TForm1::PlacedControl, 13> TForm1::PlacedControls() {
+    return {{{&Image1, &layout::Image1},
+             {&Image2, &layout::Image2},
+             {&Image3, &layout::Image3},
+             {&Image4, &layout::Image4},
+             {&Image5, &layout::Image5},
+             {&Label1, &layout::Label1},
+             {&Label2, &layout::Label2},
+             {&Label3, &layout::Label3},
+             {&Label4, &layout::Label4},
+             {&Label5, &layout::Label5},
+             {&Label6, &layout::Label6},
+             {&Label8, &layout::Label8},
+             {&Label7, &layout::Label7}}};
+}
+
+// The layout's lists and the bindings name a control by its place; a place no
+// control sits at is a fault in those lists, found as the window is made.
+toolkit::Control& TForm1::ControlAt(const layout::Place& place) {
+    for (const PlacedControl& placed : PlacedControls()) {
+        if (placed.place == &place) return *placed.control;
+    }
+    throw std::logic_error("no control of the window sits at a place the layout lists");
+}
+
+void TForm1::ShowControlsOf(layout::Screen screen) {
+    for (const layout::ScreenControl& shown : layout::ScreenControls) {
+        ControlAt(*shown.place).SetVisible(shown.shownOn == screen);
+    }
+}
+
 void TForm1::PlaceControls() {
-    Place(Image1, layout::Image1);
-    Place(Image2, layout::Image2);
-    Place(Image3, layout::Image3);
-    Place(Image4, layout::Image4);
-    Place(Image5, layout::Image5);
+    for (const PlacedControl& placed : PlacedControls()) Place(*placed.control, *placed.place);
     for (toolkit::Picture* holder :
          {&Picture1, &Picture2, &Picture3, &Picture4, &Picture6, &Picture7, &Picture8, &Picture9}) {
         Place(*holder, layout::PictureHolder);
         holder->SetVisible(false);
     }
-    Place(Label1, layout::Label1);
-    Place(Label2, layout::Label2);
-    Place(Label3, layout::Label3);
-    Place(Label4, layout::Label4);
-    Place(Label5, layout::Label5);
-    Place(Label6, layout::Label6);
-    Place(Label8, layout::Label8);
-    Place(Label7, layout::Label7);
     Label1.SetCaption("LEVEL");
     Label3.SetCaption("LISTEN");
     Label4.SetCaption("Best:");
-    Label6.SetCaption("△");
-    Label7.SetCaption("▽");
-    for (toolkit::Label* hidden : {&Label1, &Label2, &Label3}) hidden->SetVisible(false);
+    Label6.SetCaption(SlowerGlyph);
+    Label7.SetCaption(FasterGlyph);
+    ShowControlsOf(layout::Screen::Title);
 
     for (toolkit::Control* control : std::initializer_list<toolkit::Control*>{
              &Image1,   &Image2,   &Image3,   &Image4,   &Image5,   &Picture1, &Picture2,
@@ -111,18 +132,13 @@ void TForm1::LoadPictures() {
 
 void TForm1::WireEvents() {
     OnKeyDown = [this](int key) { FormKeyDown(key); };
-    // A pad does exactly what its key does, in every phase.
-    OnPadButton = [this](int button) {
-        if (const int key = KeyForPadButton(button); key != 0) FormKeyDown(key);
-    };
-    Image1.OnMouseDown = [this](int button, int, int) { Image1MouseDown(button); };
-    for (int d = 0; d < DirectionCount; ++d) {
-        pads_[d]->OnMouseDown = [this, d](int button, int, int) { PadMouseDown(d, button); };
+    OnPadButton = [this](int button) { FormPadButtonDown(button); };
+    for (const Binding& binding : Bindings) {
+        if (binding.clicked == nullptr) continue;
+        toolkit::Control& control = ControlAt(*binding.clicked);
+        control.OnMouseDown = [this, &binding](int button, int, int) { MouseDown(binding, button); };
+        control.OnMouseUp = [this, &binding](int button, int, int) { MouseUp(binding, button); };
     }
-    Label6.OnMouseDown = [this](int button, int, int) { Label6MouseDown(button); };
-    Label6.OnMouseUp = [this](int button, int, int) { Label6MouseUp(button); };
-    Label7.OnMouseDown = [this](int button, int, int) { Label7MouseDown(button); };
-    Label7.OnMouseUp = [this](int button, int, int) { Label7MouseUp(button); };
     Timer1.OnTimer = [this] { Timer1Timer(State, *this); };
     Timer2.OnTimer = [this] { Timer2Timer(State, *this); };
     Timer3.OnTimer = [this] { Timer3Timer(State, *this); };
@@ -151,54 +167,76 @@ void TForm1::FormCreate() {
     State.Level = 0;
 }
 
-int TForm1::KeyForPadButton(int padButton) {
-    switch (padButton) {
-        case toolkit::PadSouth:
-        case toolkit::PadStart:
-            return toolkit::VkReturn;
-        case toolkit::PadUp:
-            return toolkit::VkUp;
-        case toolkit::PadRight:
-            return toolkit::VkRight;
-        case toolkit::PadDown:
-            return toolkit::VkDown;
-        case toolkit::PadLeft:
-            return toolkit::VkLeft;
-        default:
-            return 0;
+void TForm1::FormKeyDown(int key) {
+    if (const Binding* binding = BindingForKey(key)) PressAndRelease(*binding);
+}
+
+void TForm1::FormPadButtonDown(int padButton) {
+    if (const Binding* binding = BindingForPadButton(padButton)) PressAndRelease(*binding);
+}
+
+// The phase decides for every input alike. The mouse could not reach START or
+// a triangle off the title screen anyway, since they are hidden there.
+bool TForm1::ActsNow(ActsOn actsOn) const {
+    switch (actsOn) {
+        case ActsOn::TitleScreen:
+            return State.Phase == Idle;
+        case ActsOn::PlayersTurn:
+            return State.Phase == Play;
+        case ActsOn::AnyTime:
+            return true;
+    }
+    return false;
+}
+
+// A key or a pad button presses and releases at once, so the glyph, the
+// record and the tempo change exactly as with a click.
+void TForm1::PressAndRelease(const Binding& binding) {
+    if (!ActsNow(binding.actsOn)) return;
+    Press(binding.action);
+    Release(binding.action);
+}
+
+void TForm1::MouseDown(const Binding& binding, int button) {
+    if (button == toolkit::LeftButton && ActsNow(binding.actsOn)) Press(binding.action);
+}
+
+// A release always acts, wherever the game has gone since the press, so that
+// a pressed triangle never stays filled.
+void TForm1::MouseUp(const Binding& binding, int button) {
+    if (button == toolkit::LeftButton) Release(binding.action);
+}
+
+void TForm1::Press(Action action) {
+    switch (action) {
+        case Action::Start:
+            Image1MouseDown();
+            break;
+        case Action::AnswerUp:
+        case Action::AnswerRight:
+        case Action::AnswerDown:
+        case Action::AnswerLeft:
+            PadMouseDown(AnsweredDirection(action));
+            break;
+        case Action::Slower:
+            Label6MouseDown();
+            break;
+        case Action::Faster:
+            Label7MouseDown();
+            break;
+        case Action::SayState:
+            TellState();
+            break;
     }
 }
 
-void TForm1::FormKeyDown(int key) {
-    if ((key == toolkit::VkReturn || key == toolkit::VkSpace) && State.Phase == Idle) {
-        StartRound(State, *this);
-        return;
-    }
-    if (key == toolkit::VkF1) {
-        Tell([&] { return StatePhrase(spoken_, State.Level, State.Best, State.Speed); });
-        return;
-    }
-    if ((key == toolkit::VkPrior || key == toolkit::VkNext) && State.Phase == Idle) {
-        PressSpeedKey(key);
-        return;
-    }
-    if (State.Phase != Play) return;
-    switch (key) {
-        case toolkit::VkUp:
-            AnswerAndTell(Up);
-            break;
-        case toolkit::VkRight:
-            AnswerAndTell(Right);
-            break;
-        case toolkit::VkDown:
-            AnswerAndTell(Down);
-            break;
-        case toolkit::VkLeft:
-            AnswerAndTell(Left);
-            break;
-        default:
-            break;
-    }
+void TForm1::Release(Action action) {
+    if (action == Action::Slower) Label6MouseUp();
+    if (action == Action::Faster) Label7MouseUp();
+}
+
+void TForm1::TellState() {
+    Tell([&] { return StatePhrase(spoken_, State.Level, State.Best, State.Speed); });
 }
 
 void TForm1::AnswerAndTell(int direction) {
@@ -211,49 +249,27 @@ void TForm1::AnswerAndTell(int direction) {
     Answer(State, *this, direction);
 }
 
-// The keys press and release the triangle as the mouse does, so the glyph,
-// the record and the tempo change exactly as with a click.
-void TForm1::PressSpeedKey(int key) {
-    if (key == toolkit::VkPrior) {
-        Label6MouseDown(toolkit::LeftButton);
-        Label6MouseUp(toolkit::LeftButton);
-    } else {
-        Label7MouseDown(toolkit::LeftButton);
-        Label7MouseUp(toolkit::LeftButton);
-    }
-}
+void TForm1::Image1MouseDown() { StartRound(State, *this); }
 
-void TForm1::Image1MouseDown(int button) {
-    if (button == toolkit::LeftButton) StartRound(State, *this);
-}
-
-void TForm1::PadMouseDown(int direction, int button) {
-    if (button == toolkit::LeftButton) AnswerAndTell(direction);
-}
+void TForm1::PadMouseDown(int direction) { AnswerAndTell(direction); }
 
 // Every press of a speed triangle says the speed it leaves, and which way it
 // moved, if it did.
-void TForm1::Label6MouseDown(int button) {
-    if (button != toolkit::LeftButton) return;
+void TForm1::Label6MouseDown() {
     const int before = State.Speed;
     pellamo::Label6MouseDown(State, *this);
     Tell([&] { return SpeedPhrase(spoken_, State.Speed, State.Speed - before); });
 }
 
-void TForm1::Label6MouseUp(int button) {
-    if (button == toolkit::LeftButton) pellamo::Label6MouseUp(State, *this);
-}
+void TForm1::Label6MouseUp() { pellamo::Label6MouseUp(State, *this); }
 
-void TForm1::Label7MouseDown(int button) {
-    if (button != toolkit::LeftButton) return;
+void TForm1::Label7MouseDown() {
     const int before = State.Speed;
     pellamo::Label7MouseDown(State, *this);
     Tell([&] { return SpeedPhrase(spoken_, State.Speed, State.Speed - before); });
 }
 
-void TForm1::Label7MouseUp(int button) {
-    if (button == toolkit::LeftButton) pellamo::Label7MouseUp(State, *this);
-}
+void TForm1::Label7MouseUp() { pellamo::Label7MouseUp(State, *this); }
 
 void TForm1::LightPad(int direction) {
     for (int d = 0; d < DirectionCount; ++d) {
@@ -266,11 +282,7 @@ void TForm1::RestAllPads() {
 }
 
 void TForm1::ShowRoundScreen() {
-    Image1.SetVisible(false);
-    Label1.SetVisible(true);
-    Label2.SetVisible(true);
-    Label3.SetVisible(true);
-    for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(false);
+    ShowControlsOf(layout::Screen::Round);
     // The audio device stays open only while a round needs it: an open
     // device wakes the process every period, even in silence.
     closeSoundAfterFrame_ = false;
@@ -279,11 +291,7 @@ void TForm1::ShowRoundScreen() {
 }
 
 void TForm1::ShowTitleScreen() {
-    Image1.SetVisible(true);
-    Label1.SetVisible(false);
-    Label2.SetVisible(false);
-    Label3.SetVisible(false);
-    for (toolkit::Label* label : {&Label4, &Label5, &Label6, &Label7, &Label8}) label->SetVisible(true);
+    ShowControlsOf(layout::Screen::Title);
     closeSoundAfterFrame_ = true;
     App().LetScreenSaverRun();
 }

@@ -1,6 +1,6 @@
 // The game's one window: its controls under their designed names, the four
-// timers, the game state, and the bindings from mouse, keys and gamepads to
-// the game (a pad's button presses the key KeyForPadButton names).
+// timers, the game state, and the handlers that mouse, keys and gamepads
+// reach through the bindings table (window/Bindings.h).
 #pragma once
 
 #include <array>
@@ -10,14 +10,15 @@
 #include "game/GameHost.h"
 #include "game/GameState.h"
 #include "sound/PadSounds.h"
+#include "toolkit/forms/Application.h"
+#include "toolkit/forms/Form.h"
+#include "toolkit/forms/Label.h"
+#include "toolkit/forms/Picture.h"
+#include "toolkit/forms/Timer.h"
+#include "window/Bindings.h"
 #include "window/Layout.h"
 #include "window/ScreenReaderNames.h"
 #include "window/TimeOfDayRandom.h"
-#include "window/toolkit/forms/Application.h"
-#include "window/toolkit/forms/Form.h"
-#include "window/toolkit/forms/Label.h"
-#include "window/toolkit/forms/Picture.h"
-#include "window/toolkit/forms/Timer.h"
 
 namespace pellamo {
 
@@ -36,22 +37,18 @@ public:
 
     GameState State;
 
-    // Event handlers.
+    // Event handlers. A key or a pad button acts as its binding says, and as
+    // a left-button press and release of the control bound beside it; the
+    // mouse handlers are reached only when their binding acts.
     void FormCreate();
     void FormKeyDown(int virtualKey);
-    // Beside the designed bindings, for a player who cannot see the window:
-    // Page Up and Page Down work the speed triangles on the title screen (one
-    // step slower, one step faster), and F1 has a screen reader say the
-    // level, the best level and the speed.
-    // The game's gamepad bindings: A (the south button) and Start are Return,
-    // the D-pad (and the stick's pushes) the arrows; 0 for any other button.
-    static int KeyForPadButton(int padButton);
-    void Image1MouseDown(int button);
-    void PadMouseDown(int direction, int button);  // Image2MouseDown ... Image5MouseDown
-    void Label6MouseDown(int button);
-    void Label6MouseUp(int button);
-    void Label7MouseDown(int button);
-    void Label7MouseUp(int button);
+    void FormPadButtonDown(int padButton);
+    void Image1MouseDown();
+    void PadMouseDown(int direction);  // Image2MouseDown ... Image5MouseDown
+    void Label6MouseDown();
+    void Label6MouseUp();
+    void Label7MouseDown();
+    void Label7MouseUp();
 
     // What the game asks of its window.
     void LightPad(int direction) override;
@@ -71,10 +68,17 @@ public:
     std::int16_t RandomDirection() override;
 
 private:
+    // Whether a binding acts now: the same test for keys, pads and the mouse.
+    bool ActsNow(ActsOn actsOn) const;
+    void PressAndRelease(const Binding& binding);
+    void MouseDown(const Binding& binding, int button);
+    void MouseUp(const Binding& binding, int button);
+    void Press(Action action);
+    void Release(Action action);
+    void TellState();
     // Answers, telling a listening player the round's result the moment the
     // answer decides it.
     void AnswerAndTell(int direction);
-    void PressSpeedKey(int key);
     // Has a screen reader say the phrase `makePhrase` makes, if one listens;
     // otherwise the phrase is not even made, and the window's name stays
     // its caption.
@@ -87,6 +91,15 @@ private:
         }
     }
     bool ScreenReaderListens();
+    struct PlacedControl {
+        toolkit::Control* control;
+        const layout::Place* place;
+    };
+    std::array<PlacedControl, 13> PlacedControls();
+    toolkit::Control& ControlAt(const layout::Place& place);
+    // Shows the controls the layout lists for the screen, and hides those of
+    // the other.
+    void ShowControlsOf(layout::Screen screen);
     void PlaceControls();
     void LoadPictures();
     void WireEvents();

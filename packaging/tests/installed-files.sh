@@ -74,6 +74,9 @@ gzip -t "$man_page" || fail "the manual page is not valid gzip"
 warnings=$(gzip -dc "$man_page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
 [[ -z "$warnings" ]] || fail "groff warns about the manual page: $warnings"
 checked "the manual page decompresses and formats without warnings"
+[[ "$(gzip -dc "$man_page" | head -n1)" == *"\"Pellamo $PELLAMO_VERSION\""* ]] \
+  || fail "the manual page's header does not name version $PELLAMO_VERSION: $(gzip -dc "$man_page" | head -n1)"
+checked "the manual page's header names version $PELLAMO_VERSION"
 
 # A plain install elsewhere: the launcher must follow the prefix it is
 # installed under, not the one the build was configured with.

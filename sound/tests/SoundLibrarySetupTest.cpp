@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/SoundLibrarySetup.h"
+#include "tests/support/EnvironmentVariable.h"
 
 namespace pellamo::sound::testing {
 namespace {
@@ -30,15 +31,8 @@ class SoundLibrarySetup : public ::testing::TestWithParam<SetupCase> {
 protected:
     void SetUp() override {
         const SetupCase& c = GetParam();
-        Set("PULSE_LATENCY_MSEC", c.playersLatency);
-        Set("PULSE_BINARY", c.playersBinary);
-    }
-    static void Set(const char* name, const char* value) {
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
+        testsupport::SetOrUnsetVariable("PULSE_LATENCY_MSEC", c.playersLatency);
+        testsupport::SetOrUnsetVariable("PULSE_BINARY", c.playersBinary);
     }
 };
 

@@ -20,12 +20,17 @@ void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWave(const WaveLayout& layout, const std::vector<std::uint8_t>& data) {
-    const auto blockAlign = static_cast<std::uint32_t>(layout.channels * layout.bitsPerSample / 8);
     const auto dataBytes = static_cast<std::uint32_t>(data.size());
+    return EncodeWaveClaiming(layout, data, 36 + dataBytes + (dataBytes & 1u), dataBytes);
+}
+
+std::vector<std::uint8_t> EncodeWaveClaiming(const WaveLayout& layout, const std::vector<std::uint8_t>& data,
+                                             std::uint32_t riffBytes, std::uint32_t dataBytes) {
+    const auto blockAlign = static_cast<std::uint32_t>(layout.channels * layout.bitsPerSample / 8);
     std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes + 1);
+    out.reserve(44 + data.size() + 1);
     PutText(out, "RIFF");
-    PutLittleEndian(out, 36 + dataBytes + (dataBytes & 1u), 4);
+    PutLittleEndian(out, riffBytes, 4);
     PutText(out, "WAVE");
     PutText(out, "fmt ");
     PutLittleEndian(out, 16, 4);  // chunk size
@@ -38,7 +43,7 @@ std::vector<std::uint8_t> EncodeWave(const WaveLayout& layout, const std::vector
     PutText(out, "data");
     PutLittleEndian(out, dataBytes, 4);
     out.insert(out.end(), data.begin(), data.end());
-    if (dataBytes & 1u) out.push_back(0);  // chunks are padded to an even length
+    if (data.size() & 1u) out.push_back(0);  // chunks are padded to an even length
     return out;
 }
 

@@ -10,9 +10,9 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/GameLayout.h"
-#include "window/toolkit/forms/ErrorBox.h"
-#include "window/toolkit/text/LabelFont.h"
-#include "window/toolkit/text/MessageText.h"
+#include "toolkit/forms/ErrorBox.h"
+#include "toolkit/text/LabelFont.h"
+#include "toolkit/text/MessageText.h"
 
 namespace pellamo::e2e {
 

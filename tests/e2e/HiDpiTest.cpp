@@ -15,7 +15,7 @@
 
 #include "records/Records.h"
 #include "tests/e2e/GameFixture.h"
-#include "window/toolkit/text/LabelFont.h"
+#include "toolkit/text/LabelFont.h"
 
 namespace pellamo::e2e {
 
@@ -25,6 +25,8 @@ namespace {
 // Room for the window at scale 3 (435 x 435), not at 4.
 constexpr int ScreenWidth = 640, ScreenHeight = 480;
 using art::tools::FramePurple;
+// The labels' ink, as the game hands it to the toolkit (window/GameLook.h).
+constexpr SDL_Color LabelInk{art::tools::LabelPurple.r, art::tools::LabelPurple.g, art::tools::LabelPurple.b, 255};
 constexpr Rect SlowerLabel = {SlowerButton.x, SlowerButton.y, 0, 0};  // "△", Label6
 constexpr Rect FasterLabel = {FasterButton.x, FasterButton.y, 0, 0};  // "▽", Label7
 constexpr Rect BestLabelArea = BestWordLabel;                         // "Best:", Label4, with room around its text
@@ -62,7 +64,7 @@ struct DrawnText {
 DrawnText DrawnLabelText(const std::string& text, int scale) {
     const toolkit::LabelFont font(toolkit::LabelFontRequest(), TTF_STYLE_BOLD, toolkit::LabelFontPixels * scale);
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
-        TTF_RenderUTF8_Solid(font.Get(), text.c_str(), toolkit::LabelColour), SDL_FreeSurface);
+        TTF_RenderUTF8_Solid(font.Get(), text.c_str(), LabelInk), SDL_FreeSurface);
     DrawnText drawn;
     if (!surface) return drawn;
     drawn.width = surface->w;

@@ -1,13 +1,11 @@
 #include "tests/e2e/ScreenReaderFixture.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <regex>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/RunningProcesses.h"
 
 namespace pellamo::e2e {
 
@@ -29,16 +28,7 @@ constexpr auto ClientTime = 15s;
 // and user).
 std::vector<std::string> RunningOrcas() {
     std::vector<std::string> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        struct stat owner = {};
-        if (::stat(entry.path().c_str(), &owner) != 0 || owner.st_uid != ::getuid()) continue;
-        std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name == "orca") found.push_back(pid);
-    }
+    for (pid_t pid : UsersProcessesNamed(::getuid(), "orca")) found.push_back(std::to_string(pid));
     return found;
 }
 

@@ -20,8 +20,10 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/LaunchAs.h"
 #include "tests/support/Nobody.h"
+#include "tests/support/RunningProcesses.h"
 #include "tests/support/SoundServer.h"
 #include "tests/support/WholeRuns.h"
+#include "toolkit/access/SessionBusAddress.h"
 
 namespace pellamo::e2e {
 
@@ -398,22 +400,6 @@ INSTANTIATE_TEST_SUITE_P(Servers, RemovedSink,
                          ::testing::Values(SoundServerKind::PulseAudio, SoundServerKind::PipeWire),
                          [](const auto& info) { return std::string(Name(info.param)); });
 
-// Processes of the user whose command name is name, from /proc.
-std::vector<pid_t> ProcessesNamed(const std::string& name, uid_t user) {
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        struct stat info = {};
-        std::string command = ReadText(entry.path() / "comm");
-        while (!command.empty() && command.back() == '\n') command.pop_back();
-        if (command == name && ::stat(entry.path().c_str(), &info) == 0 && info.st_uid == user)
-            found.push_back(std::stoi(pid));
-    }
-    return found;
-}
-
 // With PulseAudio installed but not running, for a user whose libpulse may
 // start a daemon of its own, the game starts none.
 TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
@@ -421,7 +407,8 @@ TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
     if (::geteuid() != 0 || !nobody)
         GTEST_SKIP() << "needs root and the user nobody; libpulse never starts a daemon for root";
     if (!std::filesystem::exists("/usr/bin/pulseaudio")) GTEST_SKIP() << "PulseAudio is not installed";
-    ASSERT_TRUE(ProcessesNamed("pulseaudio", nobody->uid).empty()) << "a PulseAudio daemon of nobody's runs already";
+    ASSERT_TRUE(UsersProcessesNamed(nobody->uid, "pulseaudio").empty())
+        << "a PulseAudio daemon of nobody's runs already";
 
     // A home of the player's own, whose client.conf allows starting a daemon.
     const auto home = folder_.Root() / "home";
@@ -434,7 +421,8 @@ TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
     WritePadTones(ShortToneSeconds);
     for (Direction pad : AllDirections) GiveTo(folder_.Work() / Pad(pad).soundFile, *nobody);
 
-    GameLaunch launch = LaunchSettings({{"HOME", home.string()}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    GameLaunch launch =
+        LaunchSettings({{"HOME", home.string()}, {"DBUS_SESSION_BUS_ADDRESS", toolkit::access::NoSessionBusAddress}});
     launch.environment.erase("SDL_AUDIODRIVER");
     LaunchAs(launch, *nobody, folder_.Root());
     StartGame(launch);
@@ -444,7 +432,7 @@ TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
 
     // A daemon started by libpulse detaches; give it a moment to show.
     std::this_thread::sleep_for(500ms);
-    const std::vector<pid_t> daemons = ProcessesNamed("pulseaudio", nobody->uid);
+    const std::vector<pid_t> daemons = UsersProcessesNamed(nobody->uid, "pulseaudio");
     for (pid_t pid : daemons) ::kill(pid, SIGKILL);
     EXPECT_TRUE(daemons.empty()) << daemons.size() << " PulseAudio daemon(s) of nobody's outlived the game";
 }
@@ -456,7 +444,7 @@ TEST_F(SoundServerGameTest, NoSoundServerIsStartedAndNoneOutlivesTheGame) {
 TEST_F(SoundServerGameTest, WithoutAnySoundTheGameSaysSoInOneLine) {
     if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
     WritePadTones(ShortToneSeconds);
-    GameLaunch launch = LaunchSettings({{"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    GameLaunch launch = LaunchSettings({{"DBUS_SESSION_BUS_ADDRESS", toolkit::access::NoSessionBusAddress}});
     launch.environment.erase("SDL_AUDIODRIVER");
     StartGame(launch);
     ASSERT_TRUE(WaitForGameWindow());

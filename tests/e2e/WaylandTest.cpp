@@ -28,6 +28,7 @@
 #include "tests/support/Polling.h"
 #include "tests/support/XDriver.h"
 #include "tests/support/XvfbSession.h"
+#include "toolkit/access/SessionBusAddress.h"
 
 namespace pellamo::e2e {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(WaylandTest, TheWindowCarriesTheMenuEntrysIdAndLetsWestonGoIdle) {
     constexpr int IdleSeconds = 2;
     ASSERT_NO_FATAL_FAILURE(StartWeston(1, IdleSeconds));
     // libwayland prints every request the game sends weston.
-    StartGame({{"WAYLAND_DEBUG", "client"}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    StartGame({{"WAYLAND_DEBUG", "client"}, {"DBUS_SESSION_BUS_ADDRESS", toolkit::access::NoSessionBusAddress}});
     ASSERT_TRUE(WaitForTitleScreen()) << ReadText(folder_.File("stderr.txt"));
     const auto desktopShows = [&] { return CountOnScreen(IsDesktopGrey) > 480 * 360 / 4; };
     EXPECT_TRUE(PollUntil([&] { return !desktopShows(); }, 4 * IdleSeconds * 1s, 100ms))

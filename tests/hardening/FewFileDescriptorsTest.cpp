@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/hardening/HardeningFixture.h"
-#include "window/toolkit/text/LabelFont.h"
+#include "toolkit/text/LabelFont.h"
 
 namespace pellamo::hardening {
 

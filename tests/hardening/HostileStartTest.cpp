@@ -8,11 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +19,7 @@
 #include "tests/hardening/HardeningFixture.h"
 #include "tests/support/GameFolder.h"
 #include "tests/support/LaunchAs.h"
+#include "tests/support/RunningProcesses.h"
 
 namespace pellamo::hardening {
 
@@ -48,24 +46,12 @@ TEST_F(HostileStart, AFifoRecordIsReplacedByTheDefaultAndTheWindowOpens) {
 }
 
 // Processes that this test process adopted (it is their subreaper) and that
-// carry the given command name.
+// carry one of the given command names.
 std::vector<pid_t> AdoptedProcessesNamed(const std::vector<std::string>& names) {
     std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pidText = entry.path().filename();
-        if (pidText.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const auto open = line.find('(');
-        const auto close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        const std::string command = line.substr(open + 1, close - open - 1);
-        char state = 0;
-        int parent = 0;
-        std::istringstream(line.substr(close + 2)) >> state >> parent;
-        if (parent == ::getpid() && std::find(names.begin(), names.end(), command) != names.end())
-            found.push_back(static_cast<pid_t>(std::stoi(pidText)));
+    for (const std::string& name : names) {
+        const std::vector<pid_t> named = ChildrenNamed(::getpid(), name);
+        found.insert(found.end(), named.begin(), named.end());
     }
     return found;
 }

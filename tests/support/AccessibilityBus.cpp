@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tests/support/Polling.h"
+#include "tests/support/RunningProcesses.h"
 
 namespace pellamo::testsupport {
 namespace {
@@ -18,28 +19,6 @@ std::string ReadAll(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The children of `parent` named `command` (as /proc/PID/comm gives it).
-std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& command) {
-    std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // "pid (comm) state ppid ...": comm may hold spaces, so read from the last ')'.
-        const auto close = line.rfind(')');
-        const auto open = line.find('(');
-        if (close == std::string::npos || open == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent && line.substr(open + 1, close - open - 1) == command) found.push_back(std::stoi(name));
-    }
-    return found;
 }
 
 }  // namespace

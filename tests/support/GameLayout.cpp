@@ -1,19 +1,11 @@
 #include "tests/support/GameLayout.h"
 
+#include "window/ScreenReaderNames.h"
+
 namespace pellamo::testsupport {
 
 const char* Name(Direction direction) {
-    switch (direction) {
-        case Direction::Up:
-            return "Up";
-        case Direction::Right:
-            return "Right";
-        case Direction::Down:
-            return "Down";
-        case Direction::Left:
-            return "Left";
-    }
-    return "?";
+    return EnglishScreenReaderNames.pads[static_cast<std::size_t>(Index(direction))];
 }
 
 }  // namespace pellamo::testsupport

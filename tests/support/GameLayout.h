@@ -8,13 +8,15 @@
 #include <X11/keysym.h>
 
 #include "game/GameState.h"
+#include "game/GameTitle.h"
 #include "tests/support/Screenshot.h"
 #include "window/Layout.h"
 
 namespace pellamo::testsupport {
 
 inline constexpr int WindowSize = layout::ClientSize;
-inline const std::string GameTitle = "Pellamo";
+// The title the game gives its window and its error boxes.
+using pellamo::GameTitle;
 
 // The game's own direction codes, which also index its pads.
 enum class Direction { Up = pellamo::Up, Right = pellamo::Right, Down = pellamo::Down, Left = pellamo::Left };
@@ -22,6 +24,7 @@ inline constexpr std::array<Direction, 4> AllDirections = {Direction::Up, Direct
                                                            Direction::Left};
 
 inline constexpr int Index(Direction direction) { return static_cast<int>(direction); }
+// The pad's English name, as a screen reader says it.
 const char* Name(Direction direction);
 
 inline constexpr Rect AreaOf(const layout::Place& place) { return {place.Left, place.Top, place.Width, place.Height}; }

@@ -13,6 +13,7 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/Polling.h"
+#include "toolkit/access/SessionBusAddress.h"
 
 namespace pellamo::testsupport {
 
@@ -82,7 +83,7 @@ std::map<std::string, std::string> SoundServer::ClientEnvironment() const {
         {"XDG_CONFIG_HOME", (home / ".config").string()},
         {"XDG_STATE_HOME", (home / ".local/state").string()},
         {"XDG_DATA_HOME", (home / ".local/share").string()},
-        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+        {"DBUS_SESSION_BUS_ADDRESS", toolkit::access::NoSessionBusAddress},
     };
     if (kind_ == SoundServerKind::PipeWire)
         environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (runtime_ / "bus").string();

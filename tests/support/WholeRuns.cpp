@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
 #include <sstream>
 
+#include "tests/support/RunningProcesses.h"
 #include "tests/support/StallProbe.h"
 
 namespace pellamo::testsupport {
@@ -63,17 +63,9 @@ unsigned long long OurCpuTicks() {
         unsigned long long ticks = 0;
     };
     std::map<pid_t, Process> processes;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream file(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(file, line)) continue;
-        // After the command's closing parenthesis: state ppid ... (fields 3 on).
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(line.substr(close + 1));
+    for (const ProcessStat& listed : ProcessStats()) {
+        // state ppid ... (fields 3 on).
+        std::istringstream fields(listed.fields);
         std::string state;
         Process process;
         fields >> state >> process.parent;
@@ -82,7 +74,7 @@ unsigned long long OurCpuTicks() {
         unsigned long long utime = 0, stime = 0, cutime = 0, cstime = 0;
         if (!(fields >> utime >> stime >> cutime >> cstime)) continue;
         process.ticks = utime + stime + cutime + cstime;
-        processes[static_cast<pid_t>(std::stol(name))] = process;
+        processes[listed.pid] = process;
     }
     const auto ours = [&](pid_t pid) {
         for (int depth = 0; pid > 1 && depth < 64; ++depth) {

@@ -4,8 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/GameTitle.h"
 #include "sound/tools/WaveWriter.h"
-#include "window/toolkit/forms/ErrorBox.h"
+#include "toolkit/forms/ErrorBox.h"
 
 namespace pellamo::testing {
 
@@ -34,7 +35,7 @@ FormFixture::FormFixture() {
 TForm1& FormFixture::Form() {
     if (!form_) {
         app_ = std::make_unique<toolkit::Application>();
-        app_->SetTitle("Pellamo");
+        app_->SetTitle(GameTitle);
         toolkit::testing::OnEachErrorBox(
             *app_,
             [this](toolkit::ErrorBox& box) {

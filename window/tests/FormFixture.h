@@ -13,18 +13,19 @@
 
 #include "sound/PadSounds.h"
 #include "tests/support/TempFolder.h"
+#include "toolkit/forms/Application.h"
+#include "toolkit/tests/TestSupport.h"
 #include "window/Layout.h"
 #include "window/TForm1.h"
-#include "window/toolkit/forms/Application.h"
-#include "window/toolkit/tests/TestSupport.h"
 
 namespace pellamo::testing {
 
-using toolkit::testing::Purple;
 using toolkit::testing::Rgb;
 using toolkit::testing::Snapshot;
 using toolkit::testing::White;
 
+// The labels' ink (GameLook.h).
+inline constexpr Rgb Purple = art::tools::LabelPurple;
 // A lit pad's ground.
 inline constexpr Rgb Lavender = art::tools::LitLavender;
 

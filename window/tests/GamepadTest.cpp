@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/forms/ErrorBox.h"
+#include "toolkit/input/GameControllers.h"
+#include "toolkit/input/Keys.h"
 #include "window/tests/FormFixture.h"
 #include "window/tests/VirtualPad.h"
-#include "window/toolkit/forms/ErrorBox.h"
-#include "window/toolkit/input/GameControllers.h"
-#include "window/toolkit/input/Keys.h"
 
 namespace pellamo::testing {
 namespace {

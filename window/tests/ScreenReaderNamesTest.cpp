@@ -1,12 +1,12 @@
 // What a screen reader says for the game: in Japanese for a Japanese locale,
 // as the game's own texts are, else English, with the language looked up in
 // the C library's order; and the phrases built from the game's numbers.
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvironmentVariable.h"
 #include "window/ScreenReaderNames.h"
 
 namespace pellamo {
@@ -20,23 +20,14 @@ struct LocaleCase {
     const char* upPad;
 };
 
-class ScreenReaderNamesTest : public ::testing::TestWithParam<LocaleCase> {
-protected:
-    static void Set(const char* name, const char* value) {
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-};
+class ScreenReaderNamesTest : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(ScreenReaderNamesTest, FollowThePlayersLanguage) {
     const LocaleCase& c = GetParam();
-    Set("LC_ALL", c.lcAll);
-    Set("LC_MESSAGES", c.lcMessages);
-    Set("LANG", c.lang);
-    Set("LANGUAGE", c.language);
+    testsupport::SetOrUnsetVariable("LC_ALL", c.lcAll);
+    testsupport::SetOrUnsetVariable("LC_MESSAGES", c.lcMessages);
+    testsupport::SetOrUnsetVariable("LANG", c.lang);
+    testsupport::SetOrUnsetVariable("LANGUAGE", c.language);
     EXPECT_EQ(std::string(PlayersScreenReaderNames().pads[Up]), c.upPad);
 }
 

@@ -10,9 +10,9 @@
 #include "game/Tempo.h"
 #include "sound/SoundFile.h"
 #include "sound/tools/WaveWriter.h"
+#include "toolkit/input/Keys.h"
 #include "window/ScreenReaderNames.h"
 #include "window/tests/FormFixture.h"
-#include "window/toolkit/input/Keys.h"
 
 namespace pellamo::testing {
 namespace {
