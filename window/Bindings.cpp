@@ -8,11 +8,15 @@ namespace pellamo {
 
 namespace {
 
-const Binding* RowHolding(std::array<int, 2> Binding::*codes, int code) {
+const std::array<int, 2>& KeysOf(const Binding& binding) { return binding.keys; }
+const std::array<int, 2>& PadButtonsOf(const Binding& binding) { return binding.padButtons; }
+
+template <class CodesOf>
+const Binding* RowHolding(CodesOf codesOf, int code) {
     // 0 is no key and no pad button, and fills the rows' unused places.
     if (code == 0) return nullptr;
     for (const Binding& binding : Bindings) {
-        const std::array<int, 2>& held = binding.*codes;
+        const std::array<int, 2>& held = codesOf(binding);
         if (std::find(held.begin(), held.end(), code) != held.end()) return &binding;
     }
     return nullptr;
@@ -20,9 +24,9 @@ const Binding* RowHolding(std::array<int, 2> Binding::*codes, int code) {
 
 }  // namespace
 
-const Binding* BindingForKey(int virtualKey) { return RowHolding(&Binding::keys, virtualKey); }
+const Binding* BindingForKey(int virtualKey) { return RowHolding(KeysOf, virtualKey); }
 
-const Binding* BindingForPadButton(int padButton) { return RowHolding(&Binding::padButtons, padButton); }
+const Binding* BindingForPadButton(int padButton) { return RowHolding(PadButtonsOf, padButton); }
 
 int AnsweredDirection(Action action) {
     switch (action) {
