@@ -56,6 +56,14 @@ protected:
     ~AccessibleWindowsTest() override { Tree().SetListener(nullptr); }
     AccessibleWindows& Tree() { return app.Accessibility(); }
     std::string Line(const char* what, NodeId node) { return std::string(what) + " " + std::to_string(node); }
+    // Queues the desktop's word that the window gained or lost the keyboard.
+    void PushFocus(Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(form.Window());
+        event.window.event = change;
+        SDL_PushEvent(&event);
+    }
 
     Picture decoration, start;
     Label status;
@@ -213,11 +221,7 @@ TEST_F(AccessibleWindowsTest, NewControlsAndTheMovingFocusAreReported) {
     form.SetAccessibleFocus(start);
     Tree().ReportChanges();
     EXPECT_TRUE(listener.seen.empty()) << "focus told in an inactive window";
-    SDL_Event gained{};
-    gained.type = SDL_WINDOWEVENT;
-    gained.window.windowID = SDL_GetWindowID(form.Window());
-    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    SDL_PushEvent(&gained);
+    PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
     HandleQueuedEvents(app, form);
     listener.seen.clear();
     form.SetAccessibleFocus(added);
@@ -233,16 +237,9 @@ TEST_F(AccessibleWindowsTest, NewControlsAndTheMovingFocusAreReported) {
 TEST_F(AccessibleWindowsTest, AnActiveWindowsDescriptionWaitsForItsNextName) {
     form.Show();
     Tree().SetListener(&listener);
-    const auto focus = [&](Uint8 change) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = SDL_GetWindowID(form.Window());
-        event.window.event = change;
-        SDL_PushEvent(&event);
-        HandleQueuedEvents(app, form);
-        listener.seen.clear();
-    };
-    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    HandleQueuedEvents(app, form);
+    listener.seen.clear();
     form.SetAccessibleDescription("Best level 1, speed 3");
     Tree().ReportChanges();
     EXPECT_TRUE(listener.seen.empty()) << "told while the window was active, alone";
@@ -256,11 +253,7 @@ TEST_F(AccessibleWindowsTest, AnActiveWindowsDescriptionWaitsForItsNextName) {
     form.SetAccessibleDescription("Best level 2, speed 3");
     Tree().ReportChanges();
     EXPECT_TRUE(listener.seen.empty());
-    SDL_Event lost{};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.windowID = SDL_GetWindowID(form.Window());
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&lost);
+    PushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
     HandleQueuedEvents(app, form);
     EXPECT_EQ(listener.seen, (std::vector<std::string>{Line("state 1 off", form.AccessibleId()),
                                                        Line("deactivated", form.AccessibleId()),
@@ -273,17 +266,10 @@ TEST_F(AccessibleWindowsTest, GainingTheKeyboardActivatesTheWindowAndItsFocus) {
     form.SetAccessibleFocus(start);
     form.Show();
     Tree().SetListener(&listener);
-    auto focus = [&](Uint8 change) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = SDL_GetWindowID(form.Window());
-        event.window.event = change;
-        SDL_PushEvent(&event);
-    };
     // Some SDL versions report the gain twice (2.32 does); the screen reader
     // hears of it once, and again only after the window lost the keyboard.
-    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
-    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
     HandleQueuedEvents(app, form);
     const std::vector<std::string> activated = {
         Line("state 1 on", form.AccessibleId()),
@@ -293,9 +279,9 @@ TEST_F(AccessibleWindowsTest, GainingTheKeyboardActivatesTheWindowAndItsFocus) {
     EXPECT_EQ(listener.seen, activated);
 
     listener.seen.clear();
-    focus(SDL_WINDOWEVENT_FOCUS_LOST);
-    focus(SDL_WINDOWEVENT_FOCUS_LOST);
-    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
     HandleQueuedEvents(app, form);
     // The focused control is no longer focused in an inactive window.
     std::vector<std::string> lostThenGained = {
