@@ -188,9 +188,10 @@ TEST_P(GamepadOnX11Test, AnUntouchedPadLetsTheTitleScreenSleep) {
     const long wakeUps = SleepsOf(game_->Pid()) - before;
     ASSERT_GE(before, 0) << "no status for the game's main thread";
     std::printf("[ INFO     ] wake-ups of the idle title screen in 3 s: %ld\n", wakeUps);
-    // A hidraw node alone would wake it 750 times; a handful is the X
-    // server's and the window manager's doing.
-    EXPECT_LE(wakeUps, 20) << "the idle title screen woke " << wakeUps << " times in 3 s";
+    // A hidraw node alone would wake it 750 times, a look for new pads once a
+    // second three times; nothing is due, and only the X server or the
+    // window manager may have something to say.
+    EXPECT_LE(wakeUps, 2) << "the idle title screen woke " << wakeUps << " times in 3 s";
     const Playback tune = StartRoundWithA(QuickestPress);
     EXPECT_TRUE(tune.finished) << "no round after A; notes seen: " << Describe(tune.notes);
 }

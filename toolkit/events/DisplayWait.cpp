@@ -20,8 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 // Pad nodes past this many (a pad read through hidraw brings one for each of
 // its evdev nodes) make the loop read the pads every
-// GameControllers::ReadIntervalMs.
-constexpr std::size_t MaxWatchedPadNodes = 8;
+// GameControllers::ReadIntervalMs. Two more are the news of devices coming.
+constexpr std::size_t MaxWatchedPadNodes = 2 + 8;
 
 // Without a connection of its own to watch (Wayland), SDL waits alone, and the
 // other sources' sockets are looked at between its waits: often while one is
@@ -138,7 +138,7 @@ int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameContr
         const int ready = ::poll(watched.data(), static_cast<nfds_t>(watched.size()), waitMs);
         connectionWoke = ready < 0 || watched[0].revents != 0;
         if (ready > 0 && padNodes > 0) {
-            pads->DrainNodes();
+            pads->DrainNodes(std::span(watched).subspan(1, static_cast<std::size_t>(padNodes)));
         }
         // Their own deadlines come due only here, so they are called whatever woke the poll.
         DispatchSources(sources, watched);

@@ -155,21 +155,16 @@ void Form::OpenGameControllers() {
         return;
     }
     controllers_ = std::make_unique<GameControllers>();
-    // Waking the loop is most of what the check does: SDL looks for new
-    // devices whenever it is asked for events, and announces them. Looking at
-    // SDL's list as well picks up a pad whose announcement never reached us.
-    padCheck_.Interval = GameControllers::OpenDelayMs;
-    padCheck_.OnTimer = [this] {
-        if (controllers_->IsOpen()) {
-            controllers_->OpenNewPads();
-        } else if (!controllers_->Open()) {
-            padCheck_.SetEnabled(false);  // no pads this time, and no retrying
-            return;
-        }
-        padCheck_.Interval = GameControllers::HotplugCheckMs;
+    // Once open, the layer wakes the loop itself when the system tells of a
+    // device coming or going (DeviceArrivals.h): nothing is looked at while
+    // nothing happens.
+    padOpening_.Interval = GameControllers::OpenDelayMs;
+    padOpening_.OnTimer = [this] {
+        padOpening_.SetEnabled(false);
+        controllers_->Open();  // without pads, device nodes or udev, the game simply plays without them
     };
-    Add(padCheck_);
-    padCheck_.SetEnabled(true);
+    Add(padOpening_);
+    padOpening_.SetEnabled(true);
 }
 
 }  // namespace pellamo::toolkit

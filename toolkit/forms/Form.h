@@ -59,8 +59,8 @@ public:
     std::function<void(int padButton)> OnPadButton;
 
     // From a moment after this call gamepads reach OnPadButton, and a pad
-    // plugged in later is found within a second (GameControllers.h). Done
-    // once; later calls do nothing.
+    // plugged in later is found as the system tells of it (GameControllers.h).
+    // Done once; later calls do nothing.
     void OpenGameControllers();
     // Null until OpenGameControllers.
     GameControllers* Controllers() const { return controllers_.get(); }
@@ -128,8 +128,8 @@ private:
     TimerQueue timers_;
     MouseRouting mouse_;
     std::unique_ptr<GameControllers> controllers_;
-    // Opens the pads a moment after OpenGameControllers, then looks for new ones.
-    Timer padCheck_;
+    // Opens the pads a moment after OpenGameControllers.
+    Timer padOpening_;
     bool needsRepaint_ = true;
 };
 

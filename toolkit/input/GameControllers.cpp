@@ -1,6 +1,7 @@
 #include "toolkit/input/GameControllers.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/input/PadButtons.h"
 
@@ -47,6 +48,7 @@ bool GameControllers::Open() {
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     open_ = true;
+    arrivals_ = std::make_unique<DeviceArrivals>(deviceFolder_);
     // SDL also announces the pads already there; opening them now lets the
     // first press count even before those announcements are handled.
     OpenNewPads();
@@ -78,7 +80,8 @@ void GameControllers::Close(SDL_JoystickID id) {
 }
 
 int GameControllers::WatchNodes(std::span<pollfd> fds, bool& readPeriodically) const {
-    std::size_t watched = 0;
+    // The arrivals first, so that many pads never crowd them out.
+    std::size_t watched = arrivals_ ? static_cast<std::size_t>(arrivals_->Watch(fds)) : 0;
     readPeriodically = false;
     const PadNode::Clock::time_point now = PadNode::Clock::now();
     for (const Pad& pad : pads_) {
@@ -94,9 +97,16 @@ int GameControllers::WatchNodes(std::span<pollfd> fds, bool& readPeriodically) c
     return static_cast<int>(watched);
 }
 
-void GameControllers::DrainNodes() {
+void GameControllers::DrainNodes(std::span<const pollfd> fds) {
     const PadNode::Clock::time_point now = PadNode::Clock::now();
     for (Pad& pad : pads_) pad.node.Drain(now);
+    if (arrivals_ && arrivals_->Take(fds)) {
+        // SDL reads its own copy of the news as it updates, and queues the
+        // pad's announcement; the list is looked at as well, for a pad whose
+        // announcement went unheard before.
+        SDL_GameControllerUpdate();
+        OpenNewPads();
+    }
 }
 
 // The one place that knows which SDL events are a pad's.

@@ -5,11 +5,14 @@
 
 #include <poll.h>
 
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "toolkit/input/DeviceArrivals.h"
 #include "toolkit/input/PadNode.h"
 #include "toolkit/input/StickPush.h"
 
@@ -21,7 +24,9 @@ int PadButtonOfSdl(int button);
 
 class GameControllers {
 public:
-    GameControllers() = default;
+    // deviceFolder: where the system makes the pads' device nodes (tests
+    // hand in a folder of their own).
+    explicit GameControllers(std::string deviceFolder = "/dev/input") : deviceFolder_(std::move(deviceFolder)) {}
     GameControllers(const GameControllers&) = delete;
     GameControllers& operator=(const GameControllers&) = delete;
     ~GameControllers();
@@ -43,21 +48,21 @@ public:
     int Take(const SDL_Event& event);
 
     // For a wait that nothing else wakes for the pads (X11's): puts a pollfd
-    // for each open pad's device nodes into fds, as many as fit, and returns
-    // how many. A pad left out (no node, or no room) or one that is read for
-    // a while after news (PadNode::ReadsNow) makes readPeriodically true: the
-    // wait must then read the pads every ReadIntervalMs.
+    // for the system's news of devices coming and going (DeviceArrivals.h),
+    // then for each open pad's device nodes, into fds, as many as fit, and
+    // returns how many. A pad left out (no node, or no room) or one that is
+    // read for a while after news (PadNode::ReadsNow) makes readPeriodically
+    // true: the wait must then read the pads every ReadIntervalMs.
     int WatchNodes(std::span<pollfd> fds, bool& readPeriodically) const;
-    // Empties the nodes that woke the wait, so they wake it only for news.
-    void DrainNodes();
+    // After the wait, with what it watched: empties the nodes, so they wake
+    // it only for news, and after news of a device, lets SDL look at it and
+    // opens whatever new pad SDL then lists, announced or not.
+    void DrainNodes(std::span<const pollfd> fds);
 
     // The layer (the mapping database, the device scan, a few hundred KiB)
     // opens this long after the form asked for it: the frame just presented
     // reaches the screen first even on a busy machine.
     static constexpr int OpenDelayMs = 100;
-    // How often the loop looks for new pads at the least: SDL's own wait
-    // looks for new devices only every 3 s.
-    static constexpr int HotplugCheckMs = 1000;
     // How often a pad without a node (only SDL's virtual pads, which test
     // tools make) is read while the loop waits: a press
     // is handled at most this much later than a key, and a press and release
@@ -75,6 +80,9 @@ private:
     void Close(SDL_JoystickID id);
     Pad* Find(SDL_JoystickID id);
 
+    std::string deviceFolder_;
+    // Made with the layer, once SDL has loaded libudev for itself.
+    std::unique_ptr<DeviceArrivals> arrivals_;
     std::vector<Pad> pads_;
     bool open_ = false;
 };

@@ -287,19 +287,6 @@ TEST_F(GamepadTest, TheLoopOpensThePadsAMomentAfterTheFirstFrame) {
     EXPECT_EQ(f.Controllers()->Count(), 1);
 }
 
-TEST_F(GamepadTest, APadWhoseArrivalWentUnheardIsFoundByTheLoop) {
-    TForm1& f = Game();
-    VirtualPad pad;
-    // The announcement is taken away unseen, as an error box's own loop
-    // drops what it has no use for.
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_CONTROLLERDEVICEADDED);
-    HandleEvents();
-    ASSERT_EQ(f.Controllers()->Count(), 0);
-    RunTheLoopFor(toolkit::GameControllers::HotplugCheckMs + 500);
-    EXPECT_EQ(f.Controllers()->Count(), 1);
-}
-
 // The error box is a state of the one event loop: a pad that arrives while
 // it is up is opened then, not only at the next look for new pads, and a
 // press meanwhile does nothing.

@@ -18,6 +18,8 @@
 // the test's, tests/support/HidrawPadTree.h), gets a byte whenever the pad
 // changes.
 //
+// The pad is plugged in as the game starts SDL's game-controller layer.
+//
 // One command a line, one answer a line ("ok <steady-clock ns>" with the time
 // the pad changed, or "error <reason>"):
 //   wait-open MS      until the game has opened the pad as a game controller
@@ -32,6 +34,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -160,15 +163,46 @@ const char* PadPath() { return TheNode().Path() != nullptr ? TheNode().Path() : 
 // (and ask for its node) before SDL_JoystickAttachVirtualEx has returned.
 constexpr const char* PadName = "Pellamo injected pad";
 
+// The pad is plugged in on the game's own thread as the game starts SDL's
+// game-controller layer, so that it is there when the game first looks, as a
+// pad plugged in before the game started is: nothing would tell the game of
+// one of SDL's virtual pads plugged in a moment later, as the system tells
+// of a real one. Its device index, once plugged; AttachFailed with the
+// reason in AttachError otherwise.
+constexpr int NotYet = -2;
+constexpr int AttachFailed = -1;
+std::atomic<int>& PluggedIndexSlot() {
+    static std::atomic<int> index{NotYet};
+    return index;
+}
+int PluggedIndex() { return PluggedIndexSlot().load(); }
+std::string& AttachError() {
+    static std::string error;
+    return error;
+}
+std::atomic<bool> injectorActive{false};
+// Set by the injector's thread once the pad's node is made, which the game
+// asks for as it opens the pad.
+std::atomic<bool> nodeReady{false};
+
+void PlugInAsTheLayerStarts() {
+    if (!injectorActive || PluggedIndex() != NotYet) return;
+    for (int waited = 0; !nodeReady && waited < 2000; ++waited) SleepMs(1);
+    const SDL_VirtualJoystickDesc desc = pellamo::testsupport::VirtualPadDescription(PadName);
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) AttachError() = SDL_GetError();
+    PluggedIndexSlot().store(index < 0 ? AttachFailed : index);
+}
+
 class Pad {
 public:
-    // Plugs the pad in once the game has started SDL's game-controller layer,
-    // whose mappings it needs to be taken for a game controller.
+    // Takes the pad plugged in as the game started SDL's game-controller
+    // layer (SDL_InitSubSystem below), whose mappings it needs to be taken for
+    // a game controller.
     std::string PlugIn() {
-        while (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SleepMs(5);
-        const SDL_VirtualJoystickDesc desc = pellamo::testsupport::VirtualPadDescription(PadName);
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index < 0) return std::string("error cannot attach: ") + SDL_GetError();
+        while (PluggedIndex() == NotYet) SleepMs(5);
+        const int index = PluggedIndex();
+        if (index < 0) return std::string("error cannot attach: ") + AttachError();
         joystick_ = SDL_JoystickOpen(index);
         if (joystick_ == nullptr) return std::string("error cannot open: ") + SDL_GetError();
         id_ = SDL_JoystickInstanceID(joystick_);
@@ -234,6 +268,7 @@ private:
 void Serve(std::string path, std::string nodePath, std::string hidraw, std::string evdev) {
     TheNode().Make(nodePath.c_str());
     TheHidrawPad().Use(hidraw, evdev);
+    nodeReady = true;
     const int fd = Connect(path.c_str());
     if (fd < 0) {
         std::fprintf(stderr, "pad injector: cannot connect to %s\n", path.c_str());
@@ -249,6 +284,7 @@ void Serve(std::string path, std::string nodePath, std::string hidraw, std::stri
 __attribute__((constructor)) void StartInjector() {
     const char* path = std::getenv("PELLAMO_TEST_PAD_SOCKET");
     if (path == nullptr || *path == '\0') return;
+    injectorActive = true;
     // The node is made on the thread, in objects made on first use (TheNode).
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
@@ -260,6 +296,15 @@ __attribute__((constructor)) void StartInjector() {
 }
 
 }  // namespace
+
+extern "C" DECLSPEC int SDLCALL SDL_InitSubSystem(Uint32 flags) {
+    using Init = int(SDLCALL*)(Uint32);
+    static const auto sdlInit = reinterpret_cast<Init>(dlsym(RTLD_NEXT, "SDL_InitSubSystem"));
+    if (sdlInit == nullptr) return -1;
+    const int result = sdlInit(flags);
+    if (result == 0 && (flags & SDL_INIT_GAMECONTROLLER) != 0) PlugInAsTheLayerStarts();
+    return result;
+}
 
 // The game asks SDL for each pad's node; ours is the FIFO, every other pad's
 // is SDL's answer.
