@@ -10,6 +10,8 @@
 // node of its own (the loop waits on both Joy-Cons' evdev siblings), and with
 // one of SDL's virtual pads, which has none at all (the loop reads it every
 // millisecond).
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -194,6 +196,41 @@ TEST_P(GamepadOnX11Test, AnUntouchedPadLetsTheTitleScreenSleep) {
     EXPECT_LE(wakeUps, 2) << "the idle title screen woke " << wakeUps << " times in 3 s";
     const Playback tune = StartRoundWithA(QuickestPress);
     EXPECT_TRUE(tune.finished) << "no round after A; notes seen: " << Describe(tune.notes);
+}
+
+// A pad plugged into the game while it sleeps on its title screen, told of
+// as udev tells a desktop's programs, in a network namespace of the game's
+// own so that no other program hears the news: the game slept before, and
+// opens the pad at once, without looking for pads now and then.
+class PadPluggedInTest : public GameTest {};
+
+TEST_F(PadPluggedInTest, APadPluggedIntoTheSleepingGameIsOpenedAtOnceAndPlays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a network namespace of the game's own needs root";
+    InjectedPad pad(folder_.Root(), PadNodeKind::DeviceNode, PadPlugging::WhenAsked);
+    GameLaunch launch = LaunchSettings(pad.GameEnvironment());
+    launch.privateNetwork = true;
+    StartGame(launch);
+    ASSERT_TRUE(WaitForGameWindow());
+    ASSERT_TRUE(pad.WaitUntilConnected(milliseconds(10'000))) << pad.Error();
+    // The pads' layer opens and the first frames settle; then nothing is due.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long before = SleepsOf(game_->Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long wakeUps = SleepsOf(game_->Pid()) - before;
+    const std::int64_t plugged = pad.PlugIn();
+    ASSERT_GE(plugged, 0) << pad.Error();
+    const std::int64_t opened = pad.WaitUntilOpened(milliseconds(3000));
+    ASSERT_GE(opened, 0) << pad.Error();
+    std::printf("[ INFO     ] wake-ups in 2 s before the pad came: %ld; opened %.2f ms after udev's news\n", wakeUps,
+                static_cast<double>(opened - plugged) / 1e6);
+    EXPECT_LE(wakeUps, 1) << "the title screen looked for pads " << wakeUps << " times in 2 s before one came";
+    // A coarse bound: a look once a second would take up to a second.
+    EXPECT_LT(opened - plugged, 500'000'000) << "opened only " << (opened - plugged) / 1'000'000 << " ms after it came";
+    std::this_thread::sleep_for(ThinkingTime);
+    Watcher().TakeNotes();
+    EXPECT_GE(pad.Tap(SDL_CONTROLLER_BUTTON_A, QuickPress), 0) << pad.Error();
+    const Playback tune = Watcher().ReadPlayback(LongWait);
+    EXPECT_TRUE(tune.finished) << "no round after A on the pad plugged in; notes seen: " << Describe(tune.notes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pads, GamepadOnX11Test,

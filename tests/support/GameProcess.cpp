@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -95,6 +96,7 @@ GameProcess::GameProcess(const GameLaunch& launch) {
         // Its own process group, so the game's helpers die with it.
         ::setpgid(0, 0);
         int failure = 0;
+        if (launch.privateNetwork && ::unshare(CLONE_NEWNET) != 0) failure = errno;
         const int devNull = ::open("/dev/null", O_RDWR);
         ::dup2(devNull, STDIN_FILENO);
         ::dup2(outFd >= 0 ? outFd : devNull, STDOUT_FILENO);

@@ -32,6 +32,10 @@ struct GameLaunch {
     // As `ulimit -n` would set it, for a game that starts with only stdin,
     // stdout and stderr open (every other descriptor is closed first).
     std::optional<rlim_t> openFileLimit;
+    // In a network namespace of its own (needs root), where the uevent
+    // messages a test sends it reach no other program (UdevAnnouncement.h).
+    // The X server and the buses are reached through their sockets' paths.
+    bool privateNetwork = false;
 };
 
 struct ExitStatus {

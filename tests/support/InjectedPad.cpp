@@ -18,8 +18,10 @@ constexpr int AnswerTimeoutMs = 5000;
 
 }  // namespace
 
-InjectedPad::InjectedPad(const std::filesystem::path& folder, PadNodeKind node)
-    : socketPath_(folder / "pad.sock"), nodePath_(node == PadNodeKind::DeviceNode ? folder / "pad.node" : "") {
+InjectedPad::InjectedPad(const std::filesystem::path& folder, PadNodeKind node, PadPlugging plugging)
+    : socketPath_(folder / "pad.sock"),
+      nodePath_(node == PadNodeKind::DeviceNode ? folder / "pad.node" : ""),
+      plugging_(plugging) {
     sockaddr_un address{};
     if (socketPath_.native().size() >= sizeof address.sun_path) {
         throw std::runtime_error("pad socket path too long: " + socketPath_.string());
@@ -90,6 +92,7 @@ std::map<std::string, std::string> InjectedPad::GameEnvironment() const {
                                                       // the injector comes before it and is harmless there.
                                                       {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
     if (!nodePath_.empty()) environment["PELLAMO_TEST_PAD_NODE"] = nodePath_.string();
+    if (plugging_ == PadPlugging::WhenAsked) environment["PELLAMO_TEST_PAD_PLUG"] = "when-asked";
     if (hidraw_) {
         environment["PELLAMO_TEST_PAD_HIDRAW"] = hidrawPath_;
         environment["PELLAMO_TEST_PAD_EVDEV"] = evdevPath_;
@@ -112,11 +115,23 @@ bool InjectedPad::Accept(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool InjectedPad::WaitUntilOpenedByGame(std::chrono::milliseconds timeout) {
+bool InjectedPad::WaitUntilConnected(std::chrono::milliseconds timeout) {
+    if (connected_) return true;
     if (!Accept(timeout)) return false;
-    // The first line is the injector's own: the pad is plugged in.
-    if (Ask("") < 0) return false;
-    return Ask("wait-open " + std::to_string(timeout.count())) >= 0;
+    // The first line is the injector's own: the pad is plugged in, or ready
+    // to be.
+    connected_ = Ask("") >= 0;
+    return connected_;
+}
+
+bool InjectedPad::WaitUntilOpenedByGame(std::chrono::milliseconds timeout) {
+    return WaitUntilConnected(timeout) && WaitUntilOpened(timeout) >= 0;
+}
+
+std::int64_t InjectedPad::PlugIn() { return Ask("plug"); }
+
+std::int64_t InjectedPad::WaitUntilOpened(std::chrono::milliseconds timeout) {
+    return Ask("wait-open " + std::to_string(timeout.count()));
 }
 
 std::int64_t InjectedPad::Ask(const std::string& command) {

@@ -23,11 +23,18 @@ namespace pellamo::testsupport {
 // Joy-Con a hidraw node with a report every 15 ms and an evdev sibling.
 enum class PadNodeKind { DeviceNode, NoNode, ChattyHidraw, JoyConPair };
 
+// A pad is there as the game starts its pad layer, as one plugged in before
+// the game started; or it is plugged in when the test asks, with udev's
+// announcement (the game must then run in a network namespace of its own:
+// GameLaunch::privateNetwork).
+enum class PadPlugging { AsTheGameStarts, WhenAsked };
+
 class InjectedPad {
 public:
     // Listens on a socket in folder, which the game connects to once started
     // with GameEnvironment(); throws std::runtime_error when it cannot.
-    explicit InjectedPad(const std::filesystem::path& folder, PadNodeKind node = PadNodeKind::DeviceNode);
+    explicit InjectedPad(const std::filesystem::path& folder, PadNodeKind node = PadNodeKind::DeviceNode,
+                         PadPlugging plugging = PadPlugging::AsTheGameStarts);
     ~InjectedPad();
     InjectedPad(const InjectedPad&) = delete;
     InjectedPad& operator=(const InjectedPad&) = delete;
@@ -38,6 +45,14 @@ public:
     // Waits until the game has connected, the pad is plugged in and the game
     // has opened it; false with Error() set otherwise.
     bool WaitUntilOpenedByGame(std::chrono::milliseconds timeout);
+    // Waits until the game has connected; false with Error() set otherwise.
+    bool WaitUntilConnected(std::chrono::milliseconds timeout);
+    // PadPlugging::WhenAsked: plugs the pad in and announces it as udev
+    // does; the moment of the announcement, or -1 with Error() set.
+    std::int64_t PlugIn();
+    // The moment the game had the pad open, seen within a quarter of a
+    // millisecond, or -1 with Error() set when it has not by the timeout.
+    std::int64_t WaitUntilOpened(std::chrono::milliseconds timeout);
 
     // Each returns the moment (steady clock, in ns since its epoch) the pad's
     // state changed in the game's process, or -1 with Error() set.
@@ -68,6 +83,8 @@ private:
     int listening_ = -1;
     int connection_ = -1;
     std::string error_;
+    PadPlugging plugging_;
+    bool connected_ = false;
 };
 
 }  // namespace pellamo::testsupport

@@ -80,7 +80,7 @@ bool TakePadEvent(SDL_Event& event) {
 }  // namespace
 
 int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads,
-                  std::span<LoopSource* const> sources) {
+                  std::span<LoopSource* const> sources, bool padInputCounts) {
     Display* display = X11WindowOf(window).display;
     if (display == nullptr) {
         return !sources.empty() ? WaitBesideSdl(event, timeoutMs, sources) : SDL_WaitEventTimeout(&event, timeoutMs);
@@ -119,7 +119,7 @@ int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameContr
         int padNodes = 0;
         if (pads != nullptr) {
             bool readPeriodically = false;
-            padNodes = pads->WatchNodes(std::span(watched).subspan(1), readPeriodically);
+            padNodes = pads->WatchNodes(std::span(watched).subspan(1), padInputCounts, readPeriodically);
             if (readPeriodically && (waitMs < 0 || GameControllers::ReadIntervalMs < waitMs)) {
                 waitMs = GameControllers::ReadIntervalMs;
             }

@@ -17,12 +17,13 @@ namespace pellamo::toolkit {
 class GameControllers;
 
 // As SDL_WaitEventTimeout: 1 with an event, 0 when timeoutMs (-1: none) has
-// passed. On X11, window's connection is watched directly, and so are the
-// pads (when given: those whose input counts now), since nothing tells the
-// connection about them; elsewhere SDL waits, reading open pads itself. The
-// other sources (the screen readers' and the desktop's bus connections) are
-// served meanwhile; what they ask of the program arrives as SDL events.
+// passed. On X11, window's connection is watched directly, and so is the
+// news of pads coming and going, and the pads themselves while their input
+// counts (padInputCounts), since nothing tells the connection about them;
+// elsewhere SDL waits, reading open pads itself. The other sources (the
+// screen readers' and the desktop's bus connections) are served meanwhile;
+// what they ask of the program arrives as SDL events.
 int WaitOnDisplay(SDL_Event& event, int timeoutMs, SDL_Window* window, GameControllers* pads = nullptr,
-                  std::span<LoopSource* const> sources = {});
+                  std::span<LoopSource* const> sources = {}, bool padInputCounts = true);
 
 }  // namespace pellamo::toolkit

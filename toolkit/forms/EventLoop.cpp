@@ -142,9 +142,14 @@ bool EventLoop::WaitForEvent(SDL_Event& event) const {
     const auto deadline =
         modal_ == nullptr && main != nullptr ? main->Timers().NearestDeadline() : std::optional<Clock::time_point>{};
     SDL_Window* window = modal_ != nullptr ? modal_->Window() : main != nullptr ? main->Window() : nullptr;
-    GameControllers* pads = PadsCanPlay() ? main->Controllers() : nullptr;
+    // The news of pads coming is watched even while their input does not
+    // count, so that the list of pads is right when it does again.
+    GameControllers* pads = main != nullptr && main->Controllers() != nullptr && main->Controllers()->IsOpen()
+                                ? main->Controllers()
+                                : nullptr;
+    const bool padInput = PadsCanPlay();
     if (!deadline) {
-        if (WaitOnDisplay(event, -1, window, pads, app_.LoopSources()) != 1) {
+        if (WaitOnDisplay(event, -1, window, pads, app_.LoopSources(), padInput) != 1) {
             throw std::runtime_error(std::string("Waiting for events failed: ") + SDL_GetError());
         }
         return true;
@@ -154,7 +159,7 @@ bool EventLoop::WaitForEvent(SDL_Event& event) const {
         // One millisecond short of the deadline, since SDL may round its wait up.
         const auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1;
         const int wait = static_cast<int>(std::clamp<long long>(wholeMs, 1, INT_MAX));
-        return WaitOnDisplay(event, wait, window, pads, app_.LoopSources()) == 1;
+        return WaitOnDisplay(event, wait, window, pads, app_.LoopSources(), padInput) == 1;
     }
     if (left > Clock::duration::zero()) {
         // Input that is already waiting is not held up by the last stretch.

@@ -79,10 +79,11 @@ void GameControllers::Close(SDL_JoystickID id) {
     pads_.erase(gone);
 }
 
-int GameControllers::WatchNodes(std::span<pollfd> fds, bool& readPeriodically) const {
+int GameControllers::WatchNodes(std::span<pollfd> fds, bool padInput, bool& readPeriodically) const {
     // The arrivals first, so that many pads never crowd them out.
     std::size_t watched = arrivals_ ? static_cast<std::size_t>(arrivals_->Watch(fds)) : 0;
     readPeriodically = false;
+    if (!padInput) return static_cast<int>(watched);
     const PadNode::Clock::time_point now = PadNode::Clock::now();
     for (const Pad& pad : pads_) {
         if (!pad.node.Watchable() || pad.node.ReadsNow(now)) readPeriodically = true;

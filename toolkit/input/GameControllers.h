@@ -49,11 +49,12 @@ public:
 
     // For a wait that nothing else wakes for the pads (X11's): puts a pollfd
     // for the system's news of devices coming and going (DeviceArrivals.h),
-    // then for each open pad's device nodes, into fds, as many as fit, and
-    // returns how many. A pad left out (no node, or no room) or one that is
-    // read for a while after news (PadNode::ReadsNow) makes readPeriodically
-    // true: the wait must then read the pads every ReadIntervalMs.
-    int WatchNodes(std::span<pollfd> fds, bool& readPeriodically) const;
+    // then, where their input counts, for each open pad's device nodes, into
+    // fds, as many as fit, and returns how many. A pad left out (no node, or
+    // no room) or one that is read for a while after news
+    // (PadNode::ReadsNow) makes readPeriodically true: the wait must then
+    // read the pads every ReadIntervalMs.
+    int WatchNodes(std::span<pollfd> fds, bool padInput, bool& readPeriodically) const;
     // After the wait, with what it watched: empties the nodes, so they wake
     // it only for news, and after news of a device, lets SDL look at it and
     // opens whatever new pad SDL then lists, announced or not.

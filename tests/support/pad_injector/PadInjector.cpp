@@ -18,10 +18,14 @@
 // the test's, tests/support/HidrawPadTree.h), gets a byte whenever the pad
 // changes.
 //
-// The pad is plugged in as the game starts SDL's game-controller layer.
+// The pad is plugged in as the game starts SDL's game-controller layer; with
+// PELLAMO_TEST_PAD_PLUG=when-asked, at the test's "plug" instead, followed by
+// udev's announcement of a new input device (in the game's own network
+// namespace), which is how a desktop tells a program of a pad plugged in.
 //
 // One command a line, one answer a line ("ok <steady-clock ns>" with the time
 // the pad changed, or "error <reason>"):
+//   plug              (when-asked) plugs the pad in; the moment of udev's news
 //   wait-open MS      until the game has opened the pad as a game controller
 //   press B, release B, tap B MS     B: an SDL_GameControllerButton
 //   stick X Y, flick X Y MS          the left stick; flick springs back after MS
@@ -46,6 +50,7 @@
 
 #include <SDL.h>
 
+#include "tests/support/UdevAnnouncement.h"
 #include "tests/support/pad_injector/VirtualPadDescription.h"
 
 namespace {
@@ -181,12 +186,14 @@ std::string& AttachError() {
     return error;
 }
 std::atomic<bool> injectorActive{false};
+// PELLAMO_TEST_PAD_PLUG=when-asked: plugged in by the test's "plug" instead.
+std::atomic<bool> plugWhenAsked{false};
 // Set by the injector's thread once the pad's node is made, which the game
 // asks for as it opens the pad.
 std::atomic<bool> nodeReady{false};
 
 void PlugInAsTheLayerStarts() {
-    if (!injectorActive || PluggedIndex() != NotYet) return;
+    if (!injectorActive || plugWhenAsked || PluggedIndex() != NotYet) return;
     for (int waited = 0; !nodeReady && waited < 2000; ++waited) SleepMs(1);
     const SDL_VirtualJoystickDesc desc = pellamo::testsupport::VirtualPadDescription(PadName);
     const int index = SDL_JoystickAttachVirtualEx(&desc);
@@ -200,13 +207,29 @@ public:
     // layer (SDL_InitSubSystem below), whose mappings it needs to be taken for
     // a game controller.
     std::string PlugIn() {
+        if (plugWhenAsked) return Ok();  // ready; plugged in by "plug"
         while (PluggedIndex() == NotYet) SleepMs(5);
-        const int index = PluggedIndex();
-        if (index < 0) return std::string("error cannot attach: ") + AttachError();
-        joystick_ = SDL_JoystickOpen(index);
-        if (joystick_ == nullptr) return std::string("error cannot open: ") + SDL_GetError();
-        id_ = SDL_JoystickInstanceID(joystick_);
-        return "ok " + std::to_string(Now());
+        if (PluggedIndex() < 0) return "error cannot attach: " + AttachError();
+        return Open(PluggedIndex());
+    }
+
+    // Plugs the pad in now, from this thread, and tells the game as udev
+    // tells of a real pad once its node is usable; the moment of that news.
+    std::string PlugInNow() {
+        if (joystick_ != nullptr) return "error already plugged in";
+        while (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SleepMs(5);
+        const SDL_VirtualJoystickDesc desc = pellamo::testsupport::VirtualPadDescription(PadName);
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index < 0) return std::string("error cannot attach: ") + SDL_GetError();
+        if (const std::string opened = Open(index); opened.rfind("ok", 0) != 0) return opened;
+        const std::int64_t at = Now();
+        std::string error;
+        // A node under /dev, as udev names every one; SDL finds none there
+        // and keeps the virtual pad it has.
+        if (!pellamo::testsupport::AnnounceToUdevListeners("add", "input", "/dev/input/event99", error)) {
+            return "error " + error;
+        }
+        return "ok " + std::to_string(at);
     }
 
     std::string Run(const std::string& command) {
@@ -215,12 +238,13 @@ public:
         words >> verb;
         int a = 0, b = 0, c = 0;
         words >> a >> b >> c;
+        if (verb == "plug") return PlugInNow();
         if (joystick_ == nullptr) return "error no pad";
         if (verb == "wait-open") {
             const std::int64_t deadline = Now() + std::int64_t{a} * 1'000'000;
             while (SDL_GameControllerFromInstanceID(id_) == nullptr) {
                 if (Now() > deadline) return "error the game did not open the pad";
-                SleepMs(2);
+                std::this_thread::sleep_for(std::chrono::microseconds(250));
             }
             return Ok();
         }
@@ -255,6 +279,12 @@ public:
 
 private:
     static std::string Ok() { return "ok " + std::to_string(Now()); }
+    std::string Open(int index) {
+        joystick_ = SDL_JoystickOpen(index);
+        if (joystick_ == nullptr) return std::string("error cannot open: ") + SDL_GetError();
+        id_ = SDL_JoystickInstanceID(joystick_);
+        return Ok();
+    }
     void SetStick(int x, int y) {
         SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
         SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
@@ -285,6 +315,8 @@ __attribute__((constructor)) void StartInjector() {
     const char* path = std::getenv("PELLAMO_TEST_PAD_SOCKET");
     if (path == nullptr || *path == '\0') return;
     injectorActive = true;
+    const char* plug = std::getenv("PELLAMO_TEST_PAD_PLUG");
+    plugWhenAsked = plug != nullptr && std::strcmp(plug, "when-asked") == 0;
     // The node is made on the thread, in objects made on first use (TheNode).
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
