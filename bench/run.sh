@@ -38,7 +38,7 @@ while [[ $# -gt 0 ]]; do
       [[ ${2:-} == start ]] || { echo "--only takes start" >&2; exit 2; }
       only=$2; shift 2 ;;
     --build-dir) build_dir=$2; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
