@@ -8,7 +8,7 @@
 #   bench/run.sh [--runs N] [--quick] [--only start] [--build-dir DIR]
 #
 #   --runs N        runs per wall-clock figure (default 7)
-#   --quick         fewer runs and firings, shorter idling: a rough look in ~2 minutes
+#   --quick         fewer runs and firings, shorter idling: a rough look (~15 minutes here)
 #   --only start    only the start-up section (start-section.sh): the game
 #                   beside the floor program, warm, first and cold, and idle
 #   --build-dir DIR build folder (default: build-bench/ beside bench/)
