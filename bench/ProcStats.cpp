@@ -51,4 +51,21 @@ std::optional<ScheduleTimes> ReadScheduleTimes(pid_t pid) {
     return total;
 }
 
+std::optional<long long> ContextSwitches(pid_t pid) {
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    if (error) return std::nullopt;
+    long long total = 0;
+    for (const auto& task : tasks) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                total += std::stoll(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return total;
+}
+
 }  // namespace pellamo::bench

@@ -22,4 +22,9 @@ struct ScheduleTimes {
 };
 std::optional<ScheduleTimes> ReadScheduleTimes(pid_t pid);
 
+// Voluntary plus involuntary context switches, summed over all the process's
+// threads (/proc/PID/task/*/status): every wake-up of a sleeping thread counts
+// at least one, however little it then does, which CPU ticks would miss.
+std::optional<long long> ContextSwitches(pid_t pid);
+
 }  // namespace pellamo::bench

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Start-up of this tree's game beside another commit's, in alternating runs
 # under one private Xvfb, so that both meet the same machine load: first
-# frame, peak memory and CPU while idle, from bench_start_probe. For a change
+# frame, peak memory, CPU and wake-ups while idle, from bench_start_probe,
+# for the usual start (records present) and for the first start (an empty
+# folder) apart. For a change
 # that adds to start-up (the gamepad layer did), the rows to put beside the
 # full table of run.sh.
 #
 #   bench/compare-start.sh [--base REV] [--runs N] [--idle-ms MS] [--build-dir DIR]
 #
 #   --base REV      the commit to compare with (default main)
-#   --runs N        runs of each game (default 7), after one dropped warm-up run each
+#   --runs N        runs of each game and kind of start (default 7), after one
+#                   dropped warm-up run each
 #   --idle-ms MS    idling time for the CPU figure (default 10000)
 #   --build-dir DIR build folder (default: build-bench/ beside bench/); the
 #                   base commit is built in DIR/base-build from DIR/base-src
@@ -27,12 +30,13 @@ while [[ $# -gt 0 ]]; do
     --runs) runs=$2; shift 2 ;;
     --idle-ms) idle_ms=$2; shift 2 ;;
     --build-dir) build_dir=$2; shift 2 ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
 done
 
 source "$bench_dir/stats.sh"
+source "$bench_dir/start-section.sh"
 
 say() { echo "== $*" >&2; }
 
@@ -63,21 +67,27 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 base_commit=$(cat "$build_dir/base-commit")
 this_commit=$(git -C "$source_dir" rev-parse --short HEAD)$(git -C "$source_dir" diff --quiet HEAD || echo "+changes")
 
-say "Start-up: 1 warm-up run of each (dropped) + $runs runs of each, alternating"
-for ((i = 0; i <= runs; i++)); do
-  for which in base this; do
-    game=$build_dir/app/pellamo
-    [[ $which == base ]] && game=$base_build/app/pellamo
-    run_folder=$work/$which$i
-    mkdir -p "$run_folder/game" "$run_folder/runtime"
-    chmod 700 "$run_folder/runtime"
-    timeout 60 "$build_dir/bench/bench_start_probe" --game "$game" --work "$run_folder/game" \
-      --runtime "$run_folder/runtime" --idle-ms "$idle_ms" >"$run_folder/out"
-    ((i == 0)) && continue
-    value first_frame_ms "$run_folder/out" >>"$work/${which}_first_frame"
-    value first_frame_on_cpu_ms "$run_folder/out" >>"$work/${which}_first_frame_cpu"
-    awk '{ printf "%.2f\n", $1 / 1024 }' <<<"$(value vm_hwm_kib "$run_folder/out")" >>"$work/${which}_hwm"
-    value idle_ticks "$run_folder/out" >>"$work/${which}_idle"
+programs=$build_dir/bench
+# The usual start first, after a dropped warm-up run of each game that fills
+# the page cache; then the first start, which writes both records.
+for kind in warm first; do
+  first_run=1
+  [[ $kind == warm ]] && first_run=0
+  say "Start-up, $kind: $((runs + 1 - first_run)) runs of each, alternating$(
+    [[ $kind == warm ]] && echo ' (the first of each dropped)')"
+  for ((i = first_run; i <= runs; i++)); do
+    for which in base this; do
+      game=$build_dir/app/pellamo
+      [[ $which == base ]] && game=$base_build/app/pellamo
+      run_folder=$work/$kind$which$i
+      mkdir -p "$run_folder/game" "$run_folder/runtime"
+      chmod 700 "$run_folder/runtime"
+      idle=0
+      [[ $kind == warm ]] && idle=$idle_ms
+      probe_start "$game" "$kind" "$idle" "$run_folder/out"
+      ((i == 0)) && continue
+      keep_start_figures "${kind}_$which" "$run_folder/out"
+    done
   done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -92,17 +102,27 @@ report() {
   echo
   echo "| figure | median | min | max | runs | target | met |"
   echo "|---|---|---|---|---|---|---|"
-  local frame_limit hwm_limit
-  frame_limit=$(awk -v m="$(median "$work/base_first_frame")" 'BEGIN { print 1.05 * m }')
-  hwm_limit=$(awk -v m="$(median "$work/base_hwm")" 'BEGIN { print m + 1 }')
-  row "start to first frame, $base_commit (ms)" "$work/base_first_frame" "%.1f" "" none
-  row "start to first frame, $this_commit (ms)" "$work/this_first_frame" "%.1f" "≤ 1.05 × the above" le "$frame_limit"
-  row "… of which $base_commit ran on a CPU (ms)" "$work/base_first_frame_cpu" "%.1f" "" none
-  row "… of which $this_commit ran on a CPU (ms)" "$work/this_first_frame_cpu" "%.1f" "" none
-  row "memory after start, VmHWM, $base_commit (MiB)" "$work/base_hwm" "%.2f" "" none
-  row "memory after start, VmHWM, $this_commit (MiB)" "$work/this_hwm" "%.2f" "≤ the above + 1" le "$hwm_limit"
-  row "CPU while idle ($((idle_ms / 1000)) s, ticks), $base_commit" "$work/base_idle" "%d" "0" le 0
-  row "CPU while idle ($((idle_ms / 1000)) s, ticks), $this_commit" "$work/this_idle" "%d" "0" le 0
+  local frame_limit first_limit hwm_limit
+  frame_limit=$(awk -v m="$(median "$work/warm_base.first_frame")" 'BEGIN { print 1.05 * m }')
+  first_limit=$(awk -v m="$(median "$work/first_base.first_frame")" 'BEGIN { print 1.05 * m }')
+  hwm_limit=$(awk -v m="$(median "$work/warm_base.hwm")" 'BEGIN { print m + 1 }')
+  row "start to first frame, warm, records present, $base_commit (ms)" "$work/warm_base.first_frame" "%.1f" "" none
+  row "start to first frame, warm, records present, $this_commit (ms)" "$work/warm_this.first_frame" "%.1f" \
+    "≤ 1.05 × the above" le "$frame_limit"
+  row "… of which $base_commit ran on a CPU (ms)" "$work/warm_base.cpu" "%.1f" "" none
+  row "… of which $this_commit ran on a CPU (ms)" "$work/warm_this.cpu" "%.1f" "" none
+  row "memory after a warm start, VmHWM, $base_commit (MiB)" "$work/warm_base.hwm" "%.2f" "" none
+  row "memory after a warm start, VmHWM, $this_commit (MiB)" "$work/warm_this.hwm" "%.2f" "≤ the above + 1" le \
+    "$hwm_limit"
+  row "CPU while idle ($((idle_ms / 1000)) s, ticks), $base_commit" "$work/warm_base.idle" "%d" "0" le 0
+  row "CPU while idle ($((idle_ms / 1000)) s, ticks), $this_commit" "$work/warm_this.idle" "%d" "0" le 0
+  row "context switches while idle ($((idle_ms / 1000)) s, all threads), $base_commit" "$work/warm_base.switches" \
+    "%d" "" none
+  row "context switches while idle ($((idle_ms / 1000)) s, all threads), $this_commit" "$work/warm_this.switches" \
+    "%d" "0" le 0
+  row "start to first frame, first start, empty folder, $base_commit (ms)" "$work/first_base.first_frame" "%.1f" "" none
+  row "start to first frame, first start, empty folder, $this_commit (ms)" "$work/first_this.first_frame" "%.1f" \
+    "≤ 1.05 × the above" le "$first_limit"
 }
 
 report | tee "$build_dir/compare-start-report.md"

@@ -5,10 +5,12 @@
 # and max against each target (also saved as bench-report.md in the build
 # folder). See bench/README.md for what each figure means.
 #
-#   bench/run.sh [--runs N] [--quick] [--build-dir DIR]
+#   bench/run.sh [--runs N] [--quick] [--only start] [--build-dir DIR]
 #
 #   --runs N        runs per wall-clock figure (default 7)
-#   --quick         fewer runs and firings, shorter idling: a rough look in ~2 minutes
+#   --quick         fewer runs and firings, shorter idling: a rough look (~15 minutes here)
+#   --only start    only the start-up section (start-section.sh): the game
+#                   beside the floor program, warm, first and cold, and idle
 #   --build-dir DIR build folder (default: build-bench/ beside bench/)
 set -euo pipefail
 
@@ -21,13 +23,20 @@ timer_runs=3
 timer_firings=100  # per speed and run: 25 rounds of the four timers
 round_timer_rounds=20  # per speed and run, won and lost in turn
 idle_ms=10000
+wake_runs=3  # per program, of wake_idle_ms each
+wake_idle_ms=30000
+only=""
 malloc_runs=5
 input_runs=3
 input_rounds=12
 while [[ $# -gt 0 ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
-    --quick) runs=3; timer_runs=1; timer_firings=40; round_timer_rounds=6; idle_ms=3000; malloc_runs=2; input_runs=1; input_rounds=6; shift ;;
+    --quick) runs=3; timer_runs=1; timer_firings=40; round_timer_rounds=6; idle_ms=3000; wake_runs=1; wake_idle_ms=10000
+      malloc_runs=2; input_runs=1; input_rounds=6; shift ;;
+    --only)
+      [[ ${2:-} == start ]] || { echo "--only takes start" >&2; exit 2; }
+      only=$2; shift 2 ;;
     --build-dir) build_dir=$2; shift 2 ;;
     -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "unknown option $1 (try --help)" >&2; exit 2 ;;
@@ -35,6 +44,7 @@ while [[ $# -gt 0 ]]; do
 done
 
 source "$bench_dir/stats.sh"
+source "$bench_dir/start-section.sh"
 
 say() { echo "== $*" >&2; }
 
@@ -61,21 +71,37 @@ fresh_folders() {
   chmod 700 "$run_folder/runtime"
 }
 
-# ---- start-up, memory and idle CPU, from outside the game ----
-say "Start-up, memory and idle CPU: 1 warm-up run (dropped) + $runs runs of $((idle_ms / 1000 + 2)) s"
-for ((i = 0; i <= runs; i++)); do
-  fresh_folders "start$i"
-  out=$run_folder/out
-  timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
-    --runtime "$run_folder/runtime" --idle-ms "$idle_ms" >"$out"
-  # The first run fills the page cache; a player's second start is the usual one.
-  ((i == 0)) && continue
-  value first_frame_ms "$out" >>"$work/first_frame"
-  value first_frame_on_cpu_ms "$out" >>"$work/first_frame_cpu"
-  value first_frame_waiting_for_cpu_ms "$out" >>"$work/first_frame_wait"
-  awk '{ printf "%.2f\n", $1 / 1024 }' <<<"$(value vm_hwm_kib "$out")" >>"$work/hwm"
-  value idle_ticks "$out" >>"$work/idle"
-done
+# report_heading: the machine and the table's head.
+report_heading() {
+  echo "### Pellamo benchmarks"
+  echo
+  echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+    "Debian $(cat /etc/debian_version), Linux $(uname -r); load average $load_before before," \
+    "$load_after after. Audio: SDL's dummy driver."
+  echo
+  echo "| figure | median | min | max | runs | target | met |"
+  echo "|---|---|---|---|---|---|---|"
+}
+
+# finish REPORT...: the heading and each REPORT's rows, printed and saved as
+# bench-report.md, and the raw figures kept for a closer look (one file per
+# figure, one run a line) in bench-data/.
+finish() {
+  { report_heading; for part in "$@"; do "$part"; done; } | tee "$build_dir/bench-report.md"
+  rm -rf "$build_dir/bench-data"
+  mkdir -p "$build_dir/bench-data"
+  find "$work" -maxdepth 1 -type f ! -name 'pellamo.stripped' -exec cp {} "$build_dir/bench-data/" \;
+  [[ -d $work/callgrind1 ]] && cp -r "$work"/callgrind1 "$build_dir/bench-data/"
+  say "Raw figures: $build_dir/bench-data; this table: $build_dir/bench-report.md"
+}
+
+# ---- start-up, memory and idle CPU, from outside the game, beside the floor ----
+measure_start
+if [[ $only == start ]]; then
+  load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+  finish report_start
+  exit 0
+fi
 
 # ---- idle CPU with a gamepad connected and the window focused ----
 # An evdev pad; a PlayStation pad read through hidraw, which reports every
@@ -115,10 +141,11 @@ for input in key "${pad_nodes[@]/#/pad_}" key_slowsaver; do
 done
 
 # ---- start-up and memory on a desktop that draws at 2x (Xft.dpi 192) ----
-say "Start-up and memory at 2x (Xft.dpi 192): 1 warm-up run (dropped) + $runs runs"
+say "Start-up and memory at 2x (Xft.dpi 192), records present: 1 warm-up run (dropped) + $runs runs"
 xrdb -nocpp -merge <<<"Xft.dpi: 192"
 for ((i = 0; i <= runs; i++)); do
   fresh_folders "start2x$i"
+  write_records "$run_folder/game"
   out=$run_folder/out
   timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
     --runtime "$run_folder/runtime" --idle-ms 0 --scale 2 >"$out"
@@ -131,12 +158,13 @@ xrdb -remove
 # ---- start-up as a user whose home cannot be written (nobody) ----
 # Such a user once waited 3 s for dbus-launch; the folders are handed to it.
 if [[ $(id -u) -eq 0 ]] && getent passwd nobody >/dev/null; then
-  say "Start-up as nobody (HOME $(getent passwd nobody | cut -d: -f6)): 1 warm-up run (dropped) + $runs runs"
+  say "Start-up as nobody (HOME $(getent passwd nobody | cut -d: -f6)), records present: 1 warm-up run (dropped) + $runs runs"
   chmod 711 "$work"
   for ((i = 0; i <= runs; i++)); do
     fresh_folders "nobody$i"
+    write_records "$run_folder/game"
     chmod 711 "$run_folder"
-    chown nobody: "$run_folder/game" "$run_folder/runtime"
+    chown -R nobody: "$run_folder/game" "$run_folder/runtime"
     out=$run_folder/out
     timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
       --runtime "$run_folder/runtime" --user nobody --settle-ms 0 --idle-ms 0 >"$out"
@@ -304,29 +332,17 @@ size -A "$art_object" | awk '$1 ~ /^\.rodata/ { s += $2 } END { printf "%.1f\n",
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---- the report ----
-report() {
-  echo "### Pellamo benchmarks"
-  echo
-  echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
-    "Debian $(cat /etc/debian_version), Linux $(uname -r); load average $load_before before," \
-    "$load_after after. Audio: SDL's dummy driver."
-  echo
-  echo "| figure | median | min | max | runs | target | met |"
-  echo "|---|---|---|---|---|---|---|"
-  row "start to first frame on screen (ms)" "$work/first_frame" "%.1f" "≤ 70" le 70
-  row "… of which the game ran on a CPU (ms)" "$work/first_frame_cpu" "%.1f" "" none
-  row "… of which it waited for a busy CPU (ms)" "$work/first_frame_wait" "%.1f" "" none
+# report_rest: every figure after the start-up section's.
+report_rest() {
   if [[ -s $work/first_frame_nobody ]]; then
-    read -r normal_ms _ < <(summarize "$work/first_frame")
-    row "start to first frame as nobody, HOME not writable (ms)" "$work/first_frame_nobody" "%.1f" \
-      "≤ 2 × the above" le "$(awk -v m="$normal_ms" 'BEGIN { print 2 * m }')"
+    read -r normal_ms _ < <(summarize "$work/warm_game.first_frame")
+    row "start to first frame as nobody, HOME not writable, records present (ms)" "$work/first_frame_nobody" "%.1f" \
+      "≤ 2 × the game's warm start" le "$(awk -v m="$normal_ms" 'BEGIN { print 2 * m }')"
   fi
-  row "start to first frame at 2x, Xft.dpi 192 (ms)" "$work/first_frame_2x" "%.1f" "≤ 70" le 70
-  row "memory after start, VmHWM (MiB)" "$work/hwm" "%.2f" "≤ 16" le 16
+  row "start to first frame at 2x, Xft.dpi 192, records present (ms)" "$work/first_frame_2x" "%.1f" "≤ 70" le 70
   row "memory after start at 2x, VmHWM (MiB)" "$work/hwm_2x" "%.2f" "≤ 16" le 16
   row "memory after a round with hostile pad sounds, VmHWM (MiB)" "$work/hwm_hostile" "%.2f" "≤ 32" le 32
-  row "CPU while idle on the title screen ($((idle_ms / 1000)) s, ticks)" "$work/idle" "%d" "0" le 0
-  row "… with a gamepad connected, window focused (ticks)" "$work/idle_pad_evdev" "%d" "0" le 0
+  row "CPU while idle with a gamepad connected, window focused (ticks)" "$work/idle_pad_evdev" "%d" "0" le 0
   row "… with a PlayStation pad read through hidraw, reporting every 4 ms (ticks)" "$work/idle_pad_hidraw" "%d" "0" le 0
   row "… with SDL's pair of Joy-Cons, no node of its own (ticks)" "$work/idle_pad_joycons" "%d" "0" le 0
   for figure in "to_round_screen_ms:Return / A on the title screen to the round screen on screen" \
@@ -401,10 +417,4 @@ report() {
     "$costs"
 }
 
-report | tee "$build_dir/bench-report.md"
-# Keep the raw figures for a closer look: one file per figure, one run a line.
-rm -rf "$build_dir/bench-data"
-mkdir -p "$build_dir/bench-data"
-find "$work" -maxdepth 1 -type f ! -name 'pellamo.stripped' -exec cp {} "$build_dir/bench-data/" \;
-cp -r "$work"/callgrind1 "$build_dir/bench-data/"
-say "Raw figures: $build_dir/bench-data; this table: $build_dir/bench-report.md"
+finish report_start report_rest

@@ -23,6 +23,22 @@ expect() { grep -q "^$1 " "$2" || { echo "missing '$1' in:"; cat "$2"; exit 1; }
   --settle-ms 0 --idle-ms 200 >"$work/start"
 expect first_frame_ms "$work/start"
 expect idle_ticks "$work/start"
+expect idle_context_switches "$work/start"
+
+# The floor program, through the same probe, with its font by path.
+mkdir -p "$work/floor/game" "$work/floor/runtime"
+chmod 700 "$work/floor/runtime"
+"$programs/bench_start_probe" --floor "$programs/bench_floor" --font "$(fc-match -f '%{file}' IPAGothic)" \
+  --work "$work/floor/game" --runtime "$work/floor/runtime" --settle-ms 0 --idle-ms 200 >"$work/floor/out"
+expect first_frame_ms "$work/floor/out"
+expect idle_context_switches "$work/floor/out"
+# A game's option is refused rather than ignored: the figure would not be one.
+status=0
+"$programs/bench_start_probe" --floor "$programs/bench_floor" --font /nonexistent --pad 1 \
+  --work "$work/floor/game" --runtime "$work/floor/runtime" 2>/dev/null || status=$?
+((status == 2)) || { echo "bench_start_probe --floor took --pad 1 (status $status)"; exit 1; }
+# It writes no records: nothing of the game's runs in it.
+[[ -z $(ls -A "$work/floor/game") ]] || { echo "the floor program wrote into its folder:"; ls -A "$work/floor/game"; exit 1; }
 
 mkdir -p "$work/pad/game" "$work/pad/runtime"
 chmod 700 "$work/pad/runtime"

@@ -1,5 +1,5 @@
 # Sourced by run.sh and compare-start.sh: small helpers over the bench
-# programs' "key value" output, and the table row both print.
+# programs' "key value" output, and the table rows both print.
 
 # value KEY FILE: the value printed for KEY, or nothing.
 value() { awk -v key="$1" '$1 == key { print $2; exit }' "$2"; }
@@ -32,4 +32,17 @@ row() {
     v = (op == "abs_le" && m < 0) ? -m : m
     met = (op == "none") ? "" : ((v <= l) ? "yes" : "**no**")
     printf "| %s | " fmt " | " fmt " | " fmt " | %d | %s | %s |\n", f, m, lo, hi, n, t, met }'
+}
+
+# ratio_row FIGURE FILE_A FILE_B TARGET LIMIT: one table line for the median
+# of FILE_A over the median of FILE_B, met when at most LIMIT; a ratio of
+# medians has no min or max, and its runs are both files' counts.
+ratio_row() {
+  local figure=$1 target=$4 limit=$5 a b count_a count_b
+  read -r a _ _ count_a < <(summarize "$2")
+  read -r b _ _ count_b < <(summarize "$3")
+  awk -v f="$figure" -v a="$a" -v b="$b" -v na="$count_a" -v nb="$count_b" -v t="$target" -v l="$limit" 'BEGIN {
+    if (na == 0 || nb == 0 || b <= 0) { printf "| %s | - | | | %d + %d | %s | **no** |\n", f, na, nb, t; exit }
+    r = a / b
+    printf "| %s | %.2f | | | %d + %d | %s | %s |\n", f, r, na, nb, t, (r <= l) ? "yes" : "**no**" }'
 }
