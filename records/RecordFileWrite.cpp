@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include "records/InterruptedIo.h"
 #include "records/RecordFileIo.h"
@@ -34,29 +36,11 @@ bool ReplaceThroughTemporary(const std::filesystem::path& folder, const std::fil
     struct stat old = {};
     const bool recordExists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
-    std::filesystem::path temporary;
-    UniqueFd file = CreateSaveTemporary(target, temporary);
-    if (!file.IsOpen()) {
+    std::optional<StagedRecordFile> staged = StagedRecordFile::Stage(folder, target, bytes);
+    if (!staged || (recordExists && !staged->TakeOverModeOf(old))) {
         return false;
     }
-
-    bool written = WriteAllAt(file.Get(), bytes);
-    if (written && recordExists) {
-        // The replacement takes over the record's mode; the owner is kept too
-        // where we are allowed to set it, and left as ours where we are not.
-        written = ::fchmod(file.Get(), old.st_mode & 0777) == 0;
-        [[maybe_unused]] const int ownerKept = ::fchown(file.Get(), old.st_uid, old.st_gid);
-    }
-    written = written && ::fsync(file.Get()) == 0;
-    // Renamed while still open, so the temporary stays locked, and safe from
-    // a start clearing leftovers, until it is the record.
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    file.Close();  // after fsync the bytes are on disk whatever close says
-    SyncFolder(folder);
-    return true;
+    return staged->Commit();
 }
 
 // For a folder that does not let us add a file, so only for a record that
@@ -88,6 +72,85 @@ bool RecordMayBeWritten(const std::filesystem::path& target) {
 }
 
 }  // namespace
+
+std::optional<StagedRecordFile> StagedRecordFile::Stage(const std::filesystem::path& folder,
+                                                        const std::filesystem::path& target, const RecordBytes& bytes) {
+    std::filesystem::path temporary;
+    UniqueFd file = CreateSaveTemporary(target, temporary);
+    if (!file.IsOpen()) {
+        return std::nullopt;
+    }
+    StagedRecordFile staged(folder, target, std::move(temporary), std::move(file));
+    if (!WriteAllAt(staged.file_.Get(), bytes)) {
+        return std::nullopt;  // the destructor removes the temporary
+    }
+    return staged;
+}
+
+StagedRecordFile::StagedRecordFile(std::filesystem::path folder, std::filesystem::path target,
+                                   std::filesystem::path temporary, UniqueFd file)
+    : folder_(std::move(folder)),
+      target_(std::move(target)),
+      temporary_(std::move(temporary)),
+      file_(std::move(file)) {}
+
+StagedRecordFile::StagedRecordFile(StagedRecordFile&& other) noexcept
+    : folder_(std::move(other.folder_)),
+      target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      file_(std::move(other.file_)) {}
+
+StagedRecordFile& StagedRecordFile::operator=(StagedRecordFile&& other) noexcept {
+    if (this != &other) {
+        Drop();
+        folder_ = std::move(other.folder_);
+        target_ = std::move(other.target_);
+        temporary_ = std::exchange(other.temporary_, {});
+        file_ = std::move(other.file_);
+    }
+    return *this;
+}
+
+StagedRecordFile::~StagedRecordFile() { Drop(); }
+
+void StagedRecordFile::Drop() {
+    if (!temporary_.empty()) {
+        ::unlink(std::exchange(temporary_, {}).c_str());
+    }
+    file_.Close();
+}
+
+bool StagedRecordFile::TakeOverModeOf(const struct stat& replaced) {
+    const bool modeSet = ::fchmod(file_.Get(), replaced.st_mode & 0777) == 0;
+    [[maybe_unused]] const int ownerKept = ::fchown(file_.Get(), replaced.st_uid, replaced.st_gid);
+    return modeSet;
+}
+
+bool StagedRecordFile::Commit() {
+    if (temporary_.empty()) {
+        return false;
+    }
+    // Renamed while still open, so the temporary stays locked, and safe from
+    // a start clearing leftovers, until it is the record.
+    if (::fsync(file_.Get()) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        Drop();
+        return false;
+    }
+    temporary_.clear();
+    file_.Close();  // after fsync the bytes are on disk whatever close says
+    SyncFolder(folder_);
+    return true;
+}
+
+std::optional<StagedRecordFile> StageNewRecordFile(const std::filesystem::path& folder, const char* fileName,
+                                                   const RecordBytes& bytes) {
+    const std::filesystem::path target = folder / fileName;
+    struct stat taken = {};
+    if (::lstat(target.c_str(), &taken) == 0 || errno != ENOENT) {
+        return std::nullopt;
+    }
+    return StagedRecordFile::Stage(folder, target, bytes);
+}
 
 bool WriteRecordFile(const std::filesystem::path& folder, const char* fileName, const RecordBytes& bytes) {
     const std::filesystem::path target = folder / fileName;

@@ -10,6 +10,8 @@
 
 namespace pellamo::records {
 
+class PendingCreations;
+
 inline constexpr const char* BestFileName = "rec.bin";
 inline constexpr const char* SpeedFileName = "speed.bin";
 
@@ -37,6 +39,12 @@ private:
 // file can be neither opened nor created. `folder` empty means the working
 // directory.
 void LoadRecords(std::int16_t& best, std::uint8_t& speed, const std::filesystem::path& folder = {});
+// The same, except that a file it creates is only written to its temporary:
+// it is put in its place by `toCreate`, later. Whether the file can be
+// created is known here all the same, and the error thrown here; only a
+// failure of the disk itself, or a folder changed meanwhile, shows later.
+void LoadRecords(std::int16_t& best, std::uint8_t& speed, PendingCreations& toCreate,
+                 const std::filesystem::path& folder = {});
 
 // Replace the record file whole, so that a crash leaves the old or the new
 // record and never a torn one. Throws RecordFileError on failure.

@@ -62,6 +62,19 @@ TForm1::TForm1(toolkit::Application& application, sound::PadSounds& sounds)
     }
 }
 
+// A window closed before its first frame still leaves both records.
+TForm1::~TForm1() { FinishCreatingRecords(); }
+
+void TForm1::FinishCreatingRecords() {
+    if (recordsToCreate_.Empty()) return;
+    try {
+        recordsToCreate_.FinishAll();
+    } catch (const records::RecordFileError& e) {
+        // The values stay as loaded; the next start creates the record again.
+        ReportError(e.what());
+    }
+}
+
 // Each control the player sees, at its place in the layout.
 std::array<TForm1::PlacedControl, 13> TForm1::PlacedControls() {
     return {{{&Image1, &layout::Image1},
@@ -152,11 +165,12 @@ void TForm1::WireEvents() {
             closeSoundAfterFrame_ = false;
             sounds_.CloseDevice();
         }
+        FinishCreatingRecords();
     };
 }
 
 void TForm1::FormCreate() {
-    records::LoadRecords(State.Best, State.Speed);
+    records::LoadRecords(State.Best, State.Speed, recordsToCreate_);
     SetLabel(5, LevelText(State.Best).View());
     SetLabel(8, DecimalText(State.Speed).View());
     RestAllPads();
@@ -372,9 +386,18 @@ void TForm1::PlayPadSound(int direction) {
     sounds_.Play(direction, toolkit::QuitRequested);
 }
 
-void TForm1::SaveBest(std::int16_t best) { records::SaveBest(best); }
+// A record still waiting to be created goes in place first, so that it can
+// never land over the value saved here. Should that fail, the save still
+// makes the record, and reports its own failure.
+void TForm1::SaveBest(std::int16_t best) {
+    [[maybe_unused]] const bool created = recordsToCreate_.Finish(records::BestFileName);
+    records::SaveBest(best);
+}
 
-void TForm1::SaveSpeed(std::uint8_t speed) { records::SaveSpeed(speed); }
+void TForm1::SaveSpeed(std::uint8_t speed) {
+    [[maybe_unused]] const bool created = recordsToCreate_.Finish(records::SpeedFileName);
+    records::SaveSpeed(speed);
+}
 
 void TForm1::ReportError(std::string_view message) { application_.ShowError(message, this); }
 

@@ -9,6 +9,7 @@
 
 #include "game/GameHost.h"
 #include "game/GameState.h"
+#include "records/PendingCreations.h"
 #include "sound/PadSounds.h"
 #include "toolkit/forms/Application.h"
 #include "toolkit/forms/Form.h"
@@ -27,6 +28,8 @@ public:
     static constexpr int ClientSize = layout::ClientSize;
 
     TForm1(toolkit::Application& application, sound::PadSounds& sounds);
+    // Records still waiting for their first frame are put in place now.
+    ~TForm1() override;
 
     // Controls, in the order they are stacked (later ones on top).
     toolkit::Picture Image1, Image2, Image3, Image4, Image5;
@@ -103,6 +106,9 @@ private:
     void PlaceControls();
     void LoadPictures();
     void WireEvents();
+    // Puts in place the records a first start wrote to temporaries, and
+    // reports, as any handler's error, one that could not be.
+    void FinishCreatingRecords();
     // Names the controls for screen readers, and keeps the window's
     // description (title screen) and status (round screen) up to date.
     void NameForScreenReaders();
@@ -124,6 +130,9 @@ private:
     // Closing the audio device waits for SDL's audio thread; the title screen
     // goes on screen first, and the device is closed right after.
     bool closeSoundAfterFrame_ = false;
+    // The records a first start creates: only made durable and put in place
+    // once the first frame is on screen, since that waits for the disk.
+    records::PendingCreations recordsToCreate_;
 };
 
 }  // namespace pellamo

@@ -32,7 +32,7 @@ FormFixture::FormFixture() {
     for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) WriteFile(name, wave);
 }
 
-TForm1& FormFixture::Form() {
+TForm1& FormFixture::FormBeforeItShows() {
     if (!form_) {
         app_ = std::make_unique<toolkit::Application>();
         app_->SetTitle(GameTitle);
@@ -46,10 +46,23 @@ TForm1& FormFixture::Form() {
             "Escape");
         sounds_ = std::make_unique<sound::PadSounds>();
         form_ = std::make_unique<TForm1>(*app_, *sounds_);
-        form_->Show();
-        toolkit::testing::HandleQueuedEvents(*app_, *form_);
     }
     return *form_;
+}
+
+TForm1& FormFixture::Form() {
+    TForm1& form = FormBeforeItShows();
+    if (!shown_) {
+        shown_ = true;
+        form.Show();
+        toolkit::testing::HandleQueuedEvents(*app_, form);
+    }
+    return form;
+}
+
+void FormFixture::CloseForm() {
+    form_.reset();
+    shown_ = false;
 }
 
 std::vector<unsigned char> FormFixture::ReadFile(const char* name) const {

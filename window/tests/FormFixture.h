@@ -39,8 +39,12 @@ class FormFixture : public ::testing::Test {
 protected:
     FormFixture();
 
-    // Made on demand, so a test can prepare the folder first.
+    // Made and shown on demand, so a test can prepare the folder first.
     TForm1& Form();
+    // Made, but its first frame not yet shown; Form() then shows it.
+    TForm1& FormBeforeItShows();
+    // The window goes, shown or not, as when the game ends.
+    void CloseForm();
 
     std::vector<unsigned char> ReadFile(const char* name) const;
     void WriteFile(const char* name, const std::vector<unsigned char>& bytes) const;
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<toolkit::Application> app_;
     std::unique_ptr<sound::PadSounds> sounds_;
     std::unique_ptr<TForm1> form_;
+    bool shown_ = false;
 };
 
 }  // namespace pellamo::testing
