@@ -93,6 +93,22 @@ measure_start() {
       value idle_context_switches "$run_folder/out" >>"$work/wake_$program"
     done
   done
+  # A pad plugged into the sleeping game, told of as udev tells of it, in a
+  # network namespace of the game's own (needs root).
+  pad_arrival_measured=0
+  if [[ $(id -u) -eq 0 ]]; then
+    say "A pad plugged into the sleeping game: $runs runs"
+    for ((i = 1; i <= runs; i++)); do
+      fresh_folders "pad_arrival$i"
+      write_records "$run_folder/game"
+      timeout 60 "$programs/bench_pad_arrival" --game "$game" --work "$run_folder/game" \
+        --runtime "$run_folder/runtime" >"$run_folder/out"
+      value pad_found_ms "$run_folder/out" >>"$work/pad_found"
+    done
+    pad_arrival_measured=1
+  else
+    say "A pad plugged into the sleeping game: skipped (a network namespace of the game's own needs root)"
+  fi
 }
 
 # One line per figure of measure_start, for run.sh's table.
@@ -127,4 +143,8 @@ report_start() {
   row "wake-ups while idle on the title screen, no pad: context switches in $((wake_idle_ms / 1000)) s, the game" \
     "$work/wake_game" "%d" "0" le 0
   row "… the floor" "$work/wake_floor" "%d" "" none
+  if ((pad_arrival_measured)); then
+    row "a pad plugged in while the game sleeps: udev's news to the pad open (ms)" "$work/pad_found" "%.2f" \
+      "≤ 200" le 200
+  fi
 }
