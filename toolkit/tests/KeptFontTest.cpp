@@ -14,6 +14,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -128,6 +129,24 @@ TEST_F(KeptFontTest, MissingFontIsReportedAsWithoutCache) {
     }
 }
 
+// A kept font that no longer draws the labels' kanji (the file a kept path
+// names replaced by a font without them, stamp and all) is not used.
+TEST_F(KeptFontTest, KeptFontWithoutTheGlyphsIsNotUsed) {
+    const auto latin = FindFont({{"DejaVu Sans", "Liberation Sans", "Nimbus Sans", "FreeSans"}, "", {}, {}});
+    if (!latin) {
+        GTEST_SKIP() << "no font without Japanese is installed to try";
+    }
+    FontCacheEntry entry = EntryFor(latin->path);
+    entry.font.index = latin->index;
+    Keep(entry);
+
+    const auto font = Open(cache);
+    EXPECT_EQ(font->Path(), found->path);
+    EXPECT_TRUE(ProvidesGlyphs(font->Get(), U"成失"));
+    ASSERT_TRUE(Kept().has_value());
+    EXPECT_EQ(Kept()->font.path, found->path);
+}
+
 class KeptFontFallback;
 
 struct Spoiling {
@@ -137,6 +156,8 @@ struct Spoiling {
     bool rewritten = true;  // false where something of the player's stands in the way
 };
 
+void PrintTo(const Spoiling& spoiling, std::ostream* out) { *out << spoiling.name; }
+
 class KeptFontFallback : public KeptFontTest, public ::testing::WithParamInterface<Spoiling> {};
 
 // Whatever is wrong, the font is fontconfig's, draws as fontconfig's does,
@@ -145,13 +166,17 @@ TEST_P(KeptFontFallback, FontIsFontconfigsAndItsAnswerIsKept) {
     Keep(EntryFor(copy));
     GetParam().spoil(*this);
 
-    // A FIFO must not hold the start up; should it, opening its other end
-    // lets the lookup go on, so the test fails rather than hangs.
+    // A FIFO must not hold the start up; should it, opening it at both ends
+    // at once lets a blocked reader or writer go on, so the test fails
+    // rather than hangs.
     auto opening = std::async(std::launch::async, [this] { return Open(cache); });
     if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-        ::close(::open(KeptFile().c_str(), O_WRONLY | O_NONBLOCK));
-        ::close(::open(copy.c_str(), O_WRONLY | O_NONBLOCK));
+        // Held open until the lookup is done, so that its writes find a reader.
+        const int kept = ::open(KeptFile().c_str(), O_RDWR | O_NONBLOCK);
+        const int font = ::open(copy.c_str(), O_RDWR | O_NONBLOCK);
         opening.wait();
+        ::close(kept);
+        ::close(font);
         FAIL() << "the lookup waited on a FIFO";
     }
     const auto font = opening.get();
@@ -266,6 +291,8 @@ struct Obstacle {
     // Sets up the temporary folder; answers the cache folder to hand in.
     fs::path (*arrange)(const fs::path& temp);
 };
+
+void PrintTo(const Obstacle& obstacle, std::ostream* out) { *out << obstacle.name; }
 
 class UnwritableCache : public KeptFontTest, public ::testing::WithParamInterface<Obstacle> {};
 
