@@ -52,8 +52,11 @@ GameLaunch GameTest::LaunchSettings(const std::map<std::string, std::string>& en
     launch.binary = PELLAMO_BINARY;
     launch.workingDirectory = folder_.Work();
     launch.stderrFile = folder_.File("stderr.txt");
+    // A cache folder of the test's own: the label font kept by one test's
+    // game must not turn another's start into a different one.
     launch.environment = {{"DISPLAY", xvfb_->DisplayName()},
                           {"XDG_RUNTIME_DIR", folder_.Runtime().string()},
+                          {"XDG_CACHE_HOME", folder_.File("cache").string()},
                           {"SDL_AUDIODRIVER", "dummy"},
                           {"LSAN_OPTIONS", LeakSanitizerOptions()}};
     for (const auto& [name, value] : environment) launch.environment[name] = value;

@@ -26,8 +26,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // What every start of the game gets: this test's display, runtime folder and
-    // working folder, silent audio unless the test asks for another driver.
+    // What every start of the game gets: this test's display, runtime folder,
+    // cache folder and working folder, silent audio unless the test asks for
+    // another driver.
     testsupport::GameLaunch LaunchSettings(const std::map<std::string, std::string>& environment = {}) const;
     testsupport::GameProcess& StartGame(const std::map<std::string, std::string>& environment = {});
     testsupport::GameProcess& StartGame(const testsupport::GameLaunch& launch);

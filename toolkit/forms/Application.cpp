@@ -16,6 +16,7 @@
 #include "toolkit/forms/ErrorBox.h"
 #include "toolkit/forms/Form.h"
 #include "toolkit/text/LabelFont.h"
+#include "toolkit/text/UserCacheFolder.h"
 
 namespace pellamo::toolkit {
 
@@ -84,7 +85,8 @@ void Application::SetTitle(std::string_view title) {
 TTF_Font* Application::LabelFont(int scale) {
     auto& font = labelFonts_[scale];
     if (!font) {
-        font = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_BOLD, LabelFontPixels * scale);
+        font = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_BOLD, LabelFontPixels * scale,
+                                                    UserCacheFolder(title_));
     }
     return font->Get();
 }
@@ -92,7 +94,8 @@ TTF_Font* Application::LabelFont(int scale) {
 TTF_Font* Application::MessageFont(int scale) {
     auto& font = messageFonts_[scale];
     if (!font) {
-        font = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_NORMAL, LabelFontPixels * scale);
+        font = std::make_unique<toolkit::LabelFont>(LabelFontRequest(), TTF_STYLE_NORMAL, LabelFontPixels * scale,
+                                                    UserCacheFolder(title_));
     }
     return font->Get();
 }

@@ -109,7 +109,9 @@ public:
 
     // The font shared by all labels at 12 x scale pixels, opened the first
     // time a label needs it; throws std::runtime_error naming the package to
-    // install if it is missing.
+    // install if it is missing. Fontconfig's answer is kept in the user's
+    // cache folder named after the title (UserCacheFolder), so a program sets
+    // its title first; without one, fontconfig is asked every time.
     TTF_Font* LabelFont(int scale = 1);
     // The same family, upright, for the error box; the same error when missing.
     TTF_Font* MessageFont(int scale = 1);

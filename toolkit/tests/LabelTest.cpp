@@ -133,7 +133,7 @@ TEST_F(LabelTest, HiddenOrEmptyLabelDrawsNothing) {
 TEST(LabelFontTest, MissingFontNamesThePackageToInstall) {
     // No such family, and nothing but that exact family is acceptable, so
     // fontconfig's usual fallback must be refused.
-    const FontRequest impossible{{"Pellamo No Such Family"}, "", {}};
+    const FontRequest impossible{{"Pellamo No Such Family"}, "", {}, {}};
     try {
         LabelFont font(impossible);
         FAIL() << "opened " << TTF_FontFaceFamilyName(font.Get());
@@ -179,9 +179,9 @@ TEST_P(FontLookup, AcceptsOnlyWhatWasAskedFor) {
 }
 
 const LookupCase lookupCases[] = {
-    {"UnknownFamilyFallbackRefused", {{"Pellamo No Such Family"}, "", {}}, false, nullptr},
-    {"NextFamilyTried", {{"Pellamo No Such Family", "IPAGothic"}, "", {}}, true, "IPAGothic"},
-    {"JapaneseCoverageAccepted", {{"Pellamo No Such Family"}, "ja", {}}, true, nullptr},
+    {"UnknownFamilyFallbackRefused", {{"Pellamo No Such Family"}, "", {}, {}}, false, nullptr},
+    {"NextFamilyTried", {{"Pellamo No Such Family", "IPAGothic"}, "", {}, {}}, true, "IPAGothic"},
+    {"JapaneseCoverageAccepted", {{"Pellamo No Such Family"}, "ja", {}, {}}, true, nullptr},
     {"LabelFontFound", LabelFontRequest(), true, nullptr},
 };
 

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include <fontconfig/fontconfig.h>
@@ -94,6 +96,35 @@ std::optional<std::string> WhyUnreadable(const std::string& file) {
     return std::nullopt;
 }
 
+void AddAll(FcStrList* list, std::vector<std::string>& paths) {
+    if (list == nullptr) return;
+    while (FcChar8* path = FcStrListNext(list)) {
+        paths.emplace_back(reinterpret_cast<const char*>(path));
+    }
+    FcStrListDone(list);
+}
+
+// The user's files that fontconfig's stock rules include where they exist.
+void AddUserConfigurationPlaces(std::vector<std::string>& paths) {
+    const char* home = std::getenv("HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string config;
+    if (configHome != nullptr && configHome[0] == '/') {
+        config = configHome;
+    } else if (home != nullptr && home[0] == '/') {
+        config = std::string(home) + "/.config";
+    }
+    if (!config.empty()) {
+        paths.push_back(config + "/fontconfig");
+        paths.push_back(config + "/fontconfig/fonts.conf");
+        paths.push_back(config + "/fontconfig/conf.d");
+    }
+    if (home != nullptr && home[0] == '/') {
+        paths.push_back(std::string(home) + "/.fonts.conf");
+        paths.push_back(std::string(home) + "/.fonts.conf.d");
+    }
+}
+
 }  // namespace
 
 FontRequest LabelFontRequest() {
@@ -102,6 +133,7 @@ FontRequest LabelFontRequest() {
         "ja",
         {"IPAGothic", "IPAexGothic", "IPAPGothic", "VL Gothic", "TakaoGothic", "Noto Sans CJK JP",
          "Noto Sans Mono CJK JP"},
+        U"成失",
     };
 }
 
@@ -133,6 +165,29 @@ std::optional<std::string> FontconfigFailure() {
         }
     }
     return failure;
+}
+
+std::vector<std::string> FontconfigWatchedPaths() {
+    FcConfig* config = FcConfigGetCurrent();
+    std::vector<std::string> paths;
+    if (config == nullptr) {
+        return paths;
+    }
+    AddAll(FcConfigGetCacheDirs(config), paths);
+    std::vector<std::string> files;
+    AddAll(FcConfigGetConfigFiles(config), files);
+    // A file added beside the configuration files shows in their folders.
+    std::set<std::string> folders;
+    for (const std::string& file : files) {
+        folders.insert(std::filesystem::path(file).parent_path().string());
+    }
+    paths.insert(paths.end(), files.begin(), files.end());
+    paths.insert(paths.end(), folders.begin(), folders.end());
+    AddAll(FcConfigGetFontDirs(config), paths);
+    AddUserConfigurationPlaces(paths);
+    // Each path once, in a steady order, so the same state is kept as the same bytes.
+    std::set<std::string> unique(paths.begin(), paths.end());
+    return {unique.begin(), unique.end()};
 }
 
 }  // namespace pellamo::toolkit

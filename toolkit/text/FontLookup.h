@@ -21,10 +21,14 @@ struct FontRequest {
     std::string language;
     // Family names accepted as good substitutes whatever their coverage says.
     std::vector<std::string> substitutes;
+    // Characters the font must draw; a kept answer whose font lacks any of
+    // them is asked for again.
+    std::u32string glyphs;
 };
 
 // The labels' font: "ＭＳ ゴシック", then "MS Gothic", any font covering
-// Japanese, or one of the well-known free Japanese Gothic families.
+// Japanese, or one of the well-known free Japanese Gothic families; it must
+// draw two common kanji.
 FontRequest LabelFontRequest();
 
 // The first acceptable match whose file exists, or nothing.
@@ -34,5 +38,11 @@ std::optional<FontFile> FindFont(const FontRequest& request);
 // error about its configuration file where there is one; nothing when it
 // knows fonts, so that a missing font is only blamed when fonts were searched.
 std::optional<std::string> FontconfigFailure();
+
+// Where a change may change fontconfig's answers: its cache folders (fc-cache
+// rewrites them when fonts are installed), its configuration files and their
+// folders, its font folders, and the places a user's own configuration would
+// be, which it lists only once they exist.
+std::vector<std::string> FontconfigWatchedPaths();
 
 }  // namespace pellamo::toolkit
