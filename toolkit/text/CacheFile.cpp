@@ -56,15 +56,24 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// ".<name>.", which every temporary of the cache file <name> begins with.
+// (Built by appending: GCC 12 warns wrongly about "." + std::string.)
+std::string TemporaryPrefix(std::string_view name) {
+    std::string prefix(1, '.');
+    prefix.append(name);
+    prefix += '.';
+    return prefix;
+}
+
 std::string TemporaryName(std::string_view name) {
     static std::mt19937_64 random{std::random_device{}()};
-    return "." + std::string(name) + "." + std::to_string(random()) + ".tmp";
+    return TemporaryPrefix(name) + std::to_string(random()) + ".tmp";
 }
 
 // A start killed between making its temporary and renaming it leaves one
 // behind; the next write takes it away.
 void RemoveLeftTemporaries(int directory, const std::filesystem::path& folder, std::string_view name) {
-    const std::string prefix = "." + std::string(name) + ".";
+    const std::string prefix = TemporaryPrefix(name);
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string file = it->path().filename().string();
