@@ -27,7 +27,7 @@ namespace {
 // Variables that would let the test runner's own session leak into the game.
 const std::set<std::string> VariablesNeverInherited = {
     "DISPLAY",           "WAYLAND_DISPLAY",    "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
-    "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "XAUTHORITY",      "GDK_SCALE"};
+    "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "XAUTHORITY",      "GDK_SCALE",       "XDG_CACHE_HOME"};
 
 std::vector<std::string> BuildEnvironment(const std::map<std::string, std::string>& wanted) {
     std::vector<std::string> result;
@@ -64,7 +64,14 @@ GameProcess::GameProcess(const GameLaunch& launch) {
         throw std::runtime_error("pipe failed");
     }
 
-    std::vector<std::string> environment = BuildEnvironment(launch.environment);
+    // The game keeps what it learnt (the label font fontconfig found) in the
+    // user's cache folder; a test's game keeps it in its own runtime folder,
+    // never in the home of whoever runs the tests.
+    std::map<std::string, std::string> wanted = launch.environment;
+    if (!launch.userId && wanted.count("XDG_CACHE_HOME") == 0 && wanted.count("XDG_RUNTIME_DIR") != 0) {
+        wanted["XDG_CACHE_HOME"] = wanted["XDG_RUNTIME_DIR"] + "/cache";
+    }
+    std::vector<std::string> environment = BuildEnvironment(wanted);
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);

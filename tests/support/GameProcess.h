@@ -19,8 +19,10 @@ struct GameLaunch {
     // After the program's name; the game itself takes none.
     std::vector<std::string> arguments;
     std::filesystem::path workingDirectory;
-    // Set on top of this process's environment; DISPLAY, XDG_RUNTIME_DIR, GDK_SCALE and
-    // the SDL driver variables are never inherited, so a test only gets what it names.
+    // Set on top of this process's environment; DISPLAY, XDG_RUNTIME_DIR, XDG_CACHE_HOME,
+    // GDK_SCALE and the SDL driver variables are never inherited, so a test only gets
+    // what it names. Without XDG_CACHE_HOME, a game run as ourselves with a runtime
+    // folder keeps its cache in that folder's "cache".
     std::map<std::string, std::string> environment;
     // Empty: the game writes to our own stderr.
     std::filesystem::path stderrFile;

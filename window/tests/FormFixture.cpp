@@ -6,6 +6,7 @@
 
 #include "game/GameTitle.h"
 #include "sound/tools/WaveWriter.h"
+#include "tests/support/TempFolder.h"
 #include "toolkit/forms/ErrorBox.h"
 
 namespace pellamo::testing {
@@ -20,9 +21,18 @@ std::vector<std::uint8_t> ShortWave() {
     return sound::EncodeMonoWave(samples, rate);
 }
 
+// The game's window keeps its label font in the user's cache folder; the
+// tests keep it in one of their own, so that a developer's is neither read
+// nor written.
+const char* TestsCacheFolder() {
+    static const testsupport::TempFolder cache("pellamo-window-cache");
+    return cache.Path().c_str();
+}
+
 }  // namespace
 
 FormFixture::FormFixture() {
+    setenv("XDG_CACHE_HOME", TestsCacheFolder(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // An error box must not find a real display to wait on.
