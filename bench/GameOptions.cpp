@@ -16,6 +16,8 @@ testsupport::GameLaunch LaunchFromOptions(int argc, char** argv) {
     launch.workingDirectory = Option(argc, argv, "work", ".");
     const std::string runtime = Option(argc, argv, "runtime");
     if (!runtime.empty()) launch.environment["XDG_RUNTIME_DIR"] = runtime;
+    const std::string cacheHome = Option(argc, argv, "cache-home");
+    if (!cacheHome.empty()) launch.environment["XDG_CACHE_HOME"] = cacheHome;
     for (const char* name : {"DISPLAY", "SDL_AUDIODRIVER"}) {
         if (const char* value = std::getenv(name)) launch.environment[name] = value;
     }

@@ -148,7 +148,7 @@ for ((i = 0; i <= runs; i++)); do
   write_records "$run_folder/game"
   out=$run_folder/out
   timeout 60 "$programs/bench_start_probe" --game "$game" --work "$run_folder/game" \
-    --runtime "$run_folder/runtime" --idle-ms 0 --scale 2 >"$out"
+    --runtime "$run_folder/runtime" --cache-home "$work/game-cache" --idle-ms 0 --scale 2 >"$out"
   ((i == 0)) && continue
   value first_frame_ms "$out" >>"$work/first_frame_2x"
   awk '{ printf "%.2f\n", $1 / 1024 }' <<<"$(value vm_hwm_kib "$out")" >>"$work/hwm_2x"

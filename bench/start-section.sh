@@ -33,7 +33,12 @@ floor_font() { fc-match -f '%{file}' IPAGothic; }
 probe_start() {
   local program=$1 kind=$2 idle=$3 out=$4
   shift 4
-  local target=(--game "$program")
+  # The game's cache (the label font fontconfig found) is kept between its
+  # starts as a player's is, made by the dropped warm-up run; a first start
+  # has none yet.
+  local cache=$work/game-cache
+  [[ $kind == first ]] && cache=$run_folder/cache
+  local target=(--game "$program" --cache-home "$cache")
   [[ $program == floor ]] && target=(--floor "$programs/bench_floor" --font "$(floor_font)")
   [[ $kind == first ]] || write_records "$run_folder/game"
   [[ $kind == cold ]] && drop_page_cache
@@ -102,7 +107,7 @@ measure_start() {
       fresh_folders "pad_arrival$i"
       write_records "$run_folder/game"
       timeout 60 "$programs/bench_pad_arrival" --game "$game" --work "$run_folder/game" \
-        --runtime "$run_folder/runtime" >"$run_folder/out"
+        --runtime "$run_folder/runtime" --cache-home "$work/game-cache" >"$run_folder/out"
       value pad_found_ms "$run_folder/out" >>"$work/pad_found"
     done
     pad_arrival_measured=1
