@@ -88,7 +88,7 @@ void RemoveLeftTemporaries(int directory, const std::filesystem::path& folder, s
 std::optional<std::string> ReadCacheFile(const std::filesystem::path& file) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status {};
+    struct stat status = {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::uint64_t>(status.st_size) > CacheFileLimit) {
         return std::nullopt;

@@ -20,7 +20,7 @@ FileStamp FromStat(const struct stat& status) {
 }  // namespace
 
 FileStamp StampOf(const std::string& path) {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(path.c_str(), &status) != 0) {
         return FileStamp{};
     }
@@ -28,7 +28,7 @@ FileStamp StampOf(const std::string& path) {
 }
 
 FileStamp StampOfOpen(int fd) {
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd, &status) != 0) {
         return FileStamp{};
     }
