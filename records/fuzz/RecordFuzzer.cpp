@@ -90,18 +90,31 @@ void Check(bool holds, const std::string& what) {
 
 fs::path FolderBase() { return fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path(); }
 
-constexpr const char* FolderPrefix = "pellamo-fuzz-";
+// "pellamo-fuzz-<PID namespace>-": a process number means something only in
+// its own PID namespace, and /dev/shm may be shared by several (two Debian
+// roots testing at once, each in a namespace of its own, see the same one).
+std::string FolderPrefix() {
+    std::error_code error;
+    const fs::path ns = fs::read_symlink("/proc/self/ns/pid", error);  // "pid:[4026531836]"
+    std::string id;
+    for (const char c : error ? std::string() : ns.string()) {
+        if (c >= '0' && c <= '9') id += c;
+    }
+    return "pellamo-fuzz-" + (id.empty() ? std::string("unknown") : id) + "-";
+}
 
 // libFuzzer ends the process with _Exit, so no run can remove its own folder;
-// each run instead removes those of runs whose process has gone.
+// each run instead removes those of runs of its own PID namespace whose
+// process has gone.
 void RemoveFoldersOfEndedRuns() {
+    const std::string prefix = FolderPrefix();
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(FolderBase(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(FolderPrefix, 0) != 0) {
+        if (name.rfind(prefix, 0) != 0) {
             continue;
         }
-        const std::string pid = name.substr(std::char_traits<char>::length(FolderPrefix));
+        const std::string pid = name.substr(prefix.size());
         if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos && !fs::exists("/proc/" + pid)) {
             fs::remove_all(entry.path(), error);
         }
@@ -113,7 +126,7 @@ void RemoveFoldersOfEndedRuns() {
 const fs::path& Folder() {
     static const fs::path folder = [] {
         RemoveFoldersOfEndedRuns();
-        fs::path path = FolderBase() / (FolderPrefix + std::to_string(::getpid()));
+        fs::path path = FolderBase() / (FolderPrefix() + std::to_string(::getpid()));
         fs::remove_all(path);
         fs::create_directory(path);
         return path;
