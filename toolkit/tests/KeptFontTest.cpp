@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -201,20 +203,27 @@ TEST_P(KeptFontFallback, FontIsFontconfigsAndItsAnswerIsKept) {
     Keep(EntryFor(copy));
     GetParam().spoil(*this);
 
-    // A FIFO must not hold the start up; should it, opening it at both ends
-    // at once lets a blocked reader or writer go on, so the test fails
-    // rather than hangs.
-    auto opening = std::async(std::launch::async, [this] { return Open(cache); });
-    if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // A FIFO must not hold the start up; should it, a watchdog opens it at
+    // both ends, which lets a blocked reader or writer go on, so the test
+    // fails rather than hangs. The lookup itself runs on this thread, as in
+    // the game (SDL keeps a thread's error text until SDL_Quit).
+    std::promise<void> lookedUp;
+    std::future<void> done = lookedUp.get_future();
+    std::atomic<bool> waitedOnFifo{false};
+    std::thread watchdog([&] {
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+        waitedOnFifo = true;
         // Held open until the lookup is done, so that its writes find a reader.
         const int kept = ::open(KeptFile().c_str(), O_RDWR | O_NONBLOCK);
         const int font = ::open(copy.c_str(), O_RDWR | O_NONBLOCK);
-        opening.wait();
+        done.wait();
         ::close(kept);
         ::close(font);
-        FAIL() << "the lookup waited on a FIFO";
-    }
-    const auto font = opening.get();
+    });
+    const auto font = Open(cache);
+    lookedUp.set_value();
+    watchdog.join();
+    ASSERT_FALSE(waitedOnFifo) << "the lookup waited on a FIFO";
     const LabelFont reference(LabelFontRequest(), TTF_STYLE_BOLD, 12);
 
     EXPECT_EQ(font->Path(), found->path);
